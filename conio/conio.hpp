@@ -1,0 +1,185 @@
+// conio: asking for and showing values on a text console.
+//
+// The library keeps no state between calls (apart from the console seam
+// below), allocates nothing on the heap and works in fixed-size buffers on
+// the stack. It never fails towards its caller: a spec it cannot use is
+// reported by fixed lines on the console and the call returns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace conio {
+
+// ---------------------------------------------------------------------------
+// Value kinds: what a conversion spec says about the variable behind a value.
+// ---------------------------------------------------------------------------
+inline constexpr std::int8_t VK_CHAR = 0;    // one 8-bit character
+inline constexpr std::int8_t VK_STRING = 1;  // NUL-terminated byte string
+inline constexpr std::int8_t VK_BYTE = 2;    // std::int8_t
+inline constexpr std::int8_t VK_UBYTE = 3;   // std::uint8_t
+inline constexpr std::int8_t VK_INT = 4;     // std::int16_t
+inline constexpr std::int8_t VK_UINT = 5;    // std::uint16_t
+inline constexpr std::int8_t VK_LONG = 6;    // std::int32_t
+inline constexpr std::int8_t VK_ULONG = 7;   // std::uint32_t
+inline constexpr std::int8_t VK_FLOAT = 8;   // 32-bit IEEE single
+inline constexpr std::int8_t VK_DOUBLE = 9;  // 64-bit IEEE double
+inline constexpr std::int8_t VK_BAD = -1;    // spec not classified (also -3)
+
+// Classifies a conversion spec by the letters it holds. A negative result
+// means the spec cannot be used; "cf ERROR" has then been printed as a line.
+std::int8_t cf(const char* spec);
+
+// The fewest decimals, 0 to 9, with which the float or double at `value`
+// prints under the conversion letter of `spec` so that the text reads back
+// within 1e-9 of the value; 10 when none does, 0 for infinities and NaN.
+// `spec` is a bare spec ("lf", "f", "le", ...); with kind VK_FLOAT the value
+// is read as a float, otherwise as a double.
+int ndec(const void* value, const char* spec);
+
+// Prints "label = " (only for a non-empty label) and the value at `value`,
+// whose variable has the kind of `spec`: fewest exact decimals for a bare
+// floating-point spec, commas between groups of three integer digits,
+// engineering notation for floating-point text that carries an exponent.
+// A line end follows only when the spec holds one. A spec that cannot be
+// classified, or whose text would not fit the library's buffers, prints
+// "vpr ERROR" as a line instead (after "cf ERROR" when unclassified).
+void vpr(const char* label, const void* value, const char* spec);
+
+// Asks for one value: prints "label [default units] ? ", reads one reply
+// line and stores the value it holds, or the default converted to the
+// variable's kind when it holds none. For VK_STRING the variable's current
+// text is the default and its buffer must hold at least 40 bytes. Only the
+// variable's own bytes are ever written.
+void vin(const char* label, void* variable, const char* spec, double default_value,
+         const char* units);
+
+// ---------------------------------------------------------------------------
+// The console seam: where the library's text goes and where replies come
+// from. By default standard output and standard input; tests and programs
+// may install their own. Output is flushed before every read.
+// ---------------------------------------------------------------------------
+inline constexpr int CONSOLE_END = -1;    // read_char: end of input
+inline constexpr int CONSOLE_ERROR = -2;  // read_char: read error
+
+struct console_io {
+    void (*write)(void* context, const char* text, std::size_t length);
+    void (*flush)(void* context);
+    // The next input byte (0 to 255), CONSOLE_END or CONSOLE_ERROR.
+    int (*read_char)(void* context);
+    void* context;
+};
+
+// Installs `io` (which must outlive its use) or, with nullptr, the standard
+// streams again.
+void set_console(const console_io* io);
+
+// True once a read has met the end of the input or a read error.
+bool input_ended();
+
+// Writes text to the console (no formatting, no line end added).
+void console_write(const char* text, std::size_t length);
+void console_write(const char* text);
+void console_flush();
+
+// Reads one reply line: the whole line is consumed, its first
+// `size` - 1 characters are stored NUL-terminated (the rest of the line is
+// dropped), "\n" or "\r\n" ends it. End of input before any character, or
+// a read error, gives an empty reply.
+void read_reply(char* reply, std::size_t size);
+
+// ---------------------------------------------------------------------------
+// The formatter: printf-style, with the system's one rounding rule for
+// floating-point numbers. The exact value of the double is rounded to 16
+// significant decimal digits (half up); that digit string is rounded at the
+// last shown place (a first dropped digit of 5 or more raises the last kept
+// one); digits past the 16th significant one print as 0. A zero of either
+// sign prints without a minus sign; a negative value that rounds to zero
+// keeps it.
+//
+// Conversions: c s d i u o x X f F e E g G %%, flags - + space # 0, width and
+// precision (digits or *), length letters hh h l ll L j z t (accepted; h and
+// hh narrow an integer as C does). inf and nan print as inf, -inf, nan
+// (INF, -INF, NAN for F E G).
+//
+// Arguments keep their C++ types. A conversion whose argument is missing or
+// of another class (a string for %d, a number for %s, a floating value for
+// %c or %d, an integer for %f) prints the text "%!" followed by the
+// conversion letter, such as "%!d", and takes that argument (if any) as used.
+// An unknown conversion, or a "%" at the end of the format, prints the
+// directive's own text unchanged. Arguments beyond the conversions are
+// ignored.
+// ---------------------------------------------------------------------------
+namespace detail {
+
+struct format_arg {
+    enum class type : std::uint8_t { signed_integer, unsigned_integer, floating, string };
+    type kind;
+    std::uint8_t bytes;  // width of an integer argument, for %u and h/hh
+    union {
+        std::int64_t signed_value;
+        std::uint64_t unsigned_value;
+        double floating_value;
+        const char* string_value;
+    };
+};
+
+template <typename T>
+format_arg make_format_arg(const T& value) {
+    format_arg arg{};
+    if constexpr (std::is_same_v<T, bool>) {
+        arg.kind = format_arg::type::signed_integer;
+        arg.bytes = sizeof(int);
+        arg.signed_value = value ? 1 : 0;
+    } else if constexpr (std::is_integral_v<T>) {
+        arg.bytes = sizeof(T);
+        if constexpr (std::is_signed_v<T>) {
+            arg.kind = format_arg::type::signed_integer;
+            arg.signed_value = value;
+        } else {
+            arg.kind = format_arg::type::unsigned_integer;
+            arg.unsigned_value = value;
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        arg.kind = format_arg::type::floating;
+        arg.floating_value = static_cast<double>(value);
+    } else if constexpr (std::is_convertible_v<T, const char*>) {
+        arg.kind = format_arg::type::string;
+        arg.string_value = value;
+    } else {
+        static_assert(std::is_integral_v<T>, "conio::format takes numbers and C strings");
+    }
+    return arg;
+}
+
+std::size_t vformat(char* out, std::size_t size, const char* format, const format_arg* args,
+                    std::size_t count);
+void vprint(const char* format, const format_arg* args, std::size_t count);
+
+}  // namespace detail
+
+// snprintf-like: writes at most size - 1 characters and a NUL (nothing when
+// size is 0) and returns the length of the whole text.
+template <typename... Args>
+std::size_t format(char* out, std::size_t size, const char* format_text, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return detail::vformat(out, size, format_text, nullptr, 0);
+    } else {
+        const detail::format_arg packed[] = {detail::make_format_arg(args)...};
+        return detail::vformat(out, size, format_text, packed, sizeof...(Args));
+    }
+}
+
+// Formats straight onto the console, however long the text.
+template <typename... Args>
+void print(const char* format_text, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        detail::vprint(format_text, nullptr, 0);
+    } else {
+        const detail::format_arg packed[] = {detail::make_format_arg(args)...};
+        detail::vprint(format_text, packed, sizeof...(Args));
+    }
+}
+
+}  // namespace conio

@@ -1,0 +1,72 @@
+// The console seam: standard output and standard input by default, or an
+// io installed by the program or a test.
+#include <cstdio>
+#include <cstring>
+
+#include "conio/conio.hpp"
+
+namespace conio {
+namespace {
+
+void write_standard(void*, const char* text, std::size_t length) {
+    std::fwrite(text, 1, length, stdout);
+}
+
+void flush_standard(void*) { std::fflush(stdout); }
+
+int read_standard(void*) {
+    const int c = std::getchar();
+    if (c != EOF) return c;
+    return std::ferror(stdin) ? CONSOLE_ERROR : CONSOLE_END;
+}
+
+const console_io STANDARD_IO{write_standard, flush_standard, read_standard, nullptr};
+
+const console_io* current_io = &STANDARD_IO;
+bool ended = false;
+
+int read_char() {
+    const int c = current_io->read_char(current_io->context);
+    if (c < 0) ended = true;
+    return c;
+}
+
+}  // namespace
+
+void set_console(const console_io* io) {
+    current_io = io != nullptr ? io : &STANDARD_IO;
+    ended = false;
+}
+
+bool input_ended() { return ended; }
+
+void console_write(const char* text, std::size_t length) {
+    if (length != 0) current_io->write(current_io->context, text, length);
+}
+
+void console_write(const char* text) { console_write(text, std::strlen(text)); }
+
+void console_flush() { current_io->flush(current_io->context); }
+
+void read_reply(char* reply, std::size_t size) {
+    console_flush();
+    std::size_t length = 0;
+    bool carriage_return = false;  // a CR held back until we know whether LF follows
+    auto keep = [&](char c) {
+        if (length + 1 < size) reply[length++] = c;
+    };
+    for (;;) {
+        const int c = read_char();
+        if (c == CONSOLE_ERROR) {
+            length = 0;
+            break;
+        }
+        if (c == CONSOLE_END || c == '\n') break;
+        if (carriage_return) keep('\r');
+        carriage_return = c == '\r';
+        if (!carriage_return) keep(static_cast<char>(c));
+    }
+    if (size != 0) reply[length] = '\0';
+}
+
+}  // namespace conio

@@ -1,0 +1,271 @@
+// The formatter's core: walks the format once, parses each directive into
+// a conversion_spec and writes its argument through a format_sink.
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "conio/conio.hpp"
+#include "conio/conversion.hpp"
+#include "conio/format_sink.hpp"
+#include "conio/padding.hpp"
+
+namespace conio::detail {
+namespace {
+
+constexpr int NUMBER_LIMIT = INT_MAX / 2;  // widths and precisions saturate here
+
+struct argument_list {
+    const format_arg* args;
+    std::size_t count;
+    std::size_t next;
+
+    const format_arg* take() { return next < count ? &args[next++] : nullptr; }
+};
+
+bool is_integer(const format_arg* arg) {
+    return arg != nullptr && (arg->kind == format_arg::type::signed_integer ||
+                              arg->kind == format_arg::type::unsigned_integer);
+}
+
+// The argument's value as C would see it after the default promotions.
+std::int64_t as_signed(const format_arg& arg) {
+    if (arg.kind == format_arg::type::signed_integer) return arg.signed_value;
+    if (arg.bytes < sizeof(int)) return static_cast<std::int64_t>(arg.unsigned_value);
+    switch (arg.bytes) {
+        case 4: return static_cast<std::int32_t>(arg.unsigned_value);
+        default: return static_cast<std::int64_t>(arg.unsigned_value);
+    }
+}
+
+std::uint64_t as_unsigned(const format_arg& arg) {
+    if (arg.kind == format_arg::type::unsigned_integer) return arg.unsigned_value;
+    const std::size_t bytes = arg.bytes < sizeof(int) ? sizeof(int) : arg.bytes;
+    const auto bits = static_cast<std::uint64_t>(arg.signed_value);
+    return bytes >= 8 ? bits : bits & ((std::uint64_t{1} << (8 * bytes)) - 1);
+}
+
+int read_number(const char*& cursor) {
+    int value = 0;
+    while (*cursor >= '0' && *cursor <= '9') {
+        if (value < NUMBER_LIMIT) value = value * 10 + (*cursor - '0');
+        ++cursor;
+    }
+    return value < NUMBER_LIMIT ? value : NUMBER_LIMIT;
+}
+
+int star_number(argument_list& arguments) {
+    const format_arg* arg = arguments.take();
+    if (!is_integer(arg)) return 0;
+    const std::int64_t value = as_signed(*arg);
+    if (value > NUMBER_LIMIT) return NUMBER_LIMIT;
+    if (value < -NUMBER_LIMIT) return -NUMBER_LIMIT;
+    return static_cast<int>(value);
+}
+
+// Parses flags, width, precision and length letters; `cursor` ends on the
+// conversion letter (or the NUL that cuts the directive short).
+conversion_spec parse_directive(const char*& cursor, argument_list& arguments) {
+    conversion_spec spec{0, 0, -1, length_modifier::none, 0};
+    for (;; ++cursor) {
+        switch (*cursor) {
+            case '-': spec.flags |= FLAG_LEFT; continue;
+            case '+': spec.flags |= FLAG_PLUS; continue;
+            case ' ': spec.flags |= FLAG_SPACE; continue;
+            case '#': spec.flags |= FLAG_ALT; continue;
+            case '0': spec.flags |= FLAG_ZERO; continue;
+            default: break;
+        }
+        break;
+    }
+    if (*cursor == '*') {
+        ++cursor;
+        spec.width = star_number(arguments);
+        if (spec.width < 0) {
+            spec.flags |= FLAG_LEFT;
+            spec.width = -spec.width;
+        }
+    } else {
+        spec.width = read_number(cursor);
+    }
+    if (*cursor == '.') {
+        ++cursor;
+        if (*cursor == '*') {
+            ++cursor;
+            const int precision = star_number(arguments);
+            spec.precision = precision < 0 ? -1 : precision;
+        } else {
+            spec.precision = read_number(cursor);
+        }
+    }
+    switch (*cursor) {
+        case 'h':
+            spec.length = cursor[1] == 'h' ? length_modifier::hh : length_modifier::h;
+            cursor += cursor[1] == 'h' ? 2 : 1;
+            break;
+        case 'l':
+            spec.length = cursor[1] == 'l' ? length_modifier::ll : length_modifier::l;
+            cursor += cursor[1] == 'l' ? 2 : 1;
+            break;
+        case 'L': spec.length = length_modifier::big_l; ++cursor; break;
+        case 'q': spec.length = length_modifier::ll; ++cursor; break;
+        case 'j':
+        case 'z':
+        case 't': spec.length = length_modifier::other; ++cursor; break;
+        default: break;
+    }
+    spec.letter = *cursor;
+    return spec;
+}
+
+void put_mismatch(format_sink& sink, char letter) {
+    sink.put('%');
+    sink.put('!');
+    sink.put(letter);
+}
+
+void put_integer(format_sink& sink, const conversion_spec& spec, const format_arg& arg) {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    const bool is_signed = spec.letter == 'd' || spec.letter == 'i';
+    if (is_signed) {
+        std::int64_t value = as_signed(arg);
+        if (spec.length == length_modifier::h) value = static_cast<std::int16_t>(value);
+        if (spec.length == length_modifier::hh) value = static_cast<std::int8_t>(value);
+        negative = value < 0;
+        magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    } else {
+        magnitude = as_unsigned(arg);
+        if (spec.length == length_modifier::h) magnitude = static_cast<std::uint16_t>(magnitude);
+        if (spec.length == length_modifier::hh) magnitude = static_cast<std::uint8_t>(magnitude);
+    }
+
+    const unsigned base = spec.letter == 'o' ? 8 : (spec.letter == 'x' || spec.letter == 'X') ? 16 : 10;
+    const char* digit_set = spec.letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    char digits[24];
+    int count = 0;
+    for (std::uint64_t rest = magnitude; rest != 0; rest /= base) {
+        digits[sizeof digits - 1 - count++] = digit_set[rest % base];
+    }
+    // The precision is the least number of digits; a zero shown with
+    // precision 0 has none.
+    std::size_t minimum = spec.precision < 0 ? 1 : static_cast<std::size_t>(spec.precision);
+    const bool alternate = (spec.flags & FLAG_ALT) != 0;
+    if (alternate && base == 8 && minimum <= static_cast<std::size_t>(count)) {
+        minimum = static_cast<std::size_t>(count) + 1;
+    }
+
+    char prefix[2];
+    std::size_t prefix_length = 0;
+    if (negative) {
+        prefix[prefix_length++] = '-';
+    } else if (is_signed && (spec.flags & FLAG_PLUS) != 0) {
+        prefix[prefix_length++] = '+';
+    } else if (is_signed && (spec.flags & FLAG_SPACE) != 0) {
+        prefix[prefix_length++] = ' ';
+    } else if (alternate && base == 16 && magnitude != 0) {
+        prefix[prefix_length++] = '0';
+        prefix[prefix_length++] = spec.letter;
+    }
+    const auto shown = static_cast<std::size_t>(count);
+    const std::size_t leading_zeros = minimum > shown ? minimum - shown : 0;
+    put_padded(sink, spec, prefix, prefix_length, leading_zeros + shown, spec.precision < 0, [&] {
+        sink.fill('0', leading_zeros);
+        sink.write(digits + sizeof digits - count, shown);
+    });
+}
+
+void put_string(format_sink& sink, const conversion_spec& spec, const char* text) {
+    if (text == nullptr) text = "(null)";
+    std::size_t length = 0;
+    if (spec.precision < 0) {
+        length = std::strlen(text);
+    } else {
+        const auto limit = static_cast<std::size_t>(spec.precision);
+        while (length < limit && text[length] != '\0') ++length;
+    }
+    put_padded(sink, spec, "", 0, length, false, [&] { sink.write(text, length); });
+}
+
+void put_character(format_sink& sink, const conversion_spec& spec, char c) {
+    put_padded(sink, spec, "", 0, 1, false, [&] { sink.put(c); });
+}
+
+void put_conversion(format_sink& sink, const conversion_spec& spec, argument_list& arguments) {
+    const format_arg* arg = arguments.take();
+    switch (spec.letter) {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            if (!is_integer(arg)) return put_mismatch(sink, spec.letter);
+            return put_integer(sink, spec, *arg);
+        case 'c':
+            if (!is_integer(arg)) return put_mismatch(sink, spec.letter);
+            return put_character(sink, spec, static_cast<char>(as_unsigned(*arg) & 0xFF));
+        case 's':
+            if (arg == nullptr || arg->kind != format_arg::type::string) {
+                return put_mismatch(sink, spec.letter);
+            }
+            return put_string(sink, spec, arg->string_value);
+        default:
+            if (arg == nullptr || arg->kind != format_arg::type::floating) {
+                return put_mismatch(sink, spec.letter);
+            }
+            return put_floating(sink, spec, arg->floating_value);
+    }
+}
+
+bool is_known_letter(char letter) {
+    return letter != '\0' && std::strchr("csdiuoxXfFeEgG", letter) != nullptr;
+}
+
+void format_into(format_sink& sink, const char* format, const format_arg* args, std::size_t count) {
+    argument_list arguments{args, count, 0};
+    const char* cursor = format;
+    while (*cursor != '\0') {
+        const char* literal_end = cursor;
+        while (*literal_end != '\0' && *literal_end != '%') ++literal_end;
+        sink.write(cursor, static_cast<std::size_t>(literal_end - cursor));
+        cursor = literal_end;
+        if (*cursor == '\0') break;
+
+        const char* directive = cursor++;
+        if (*cursor == '%') {
+            sink.put('%');
+            ++cursor;
+            continue;
+        }
+        const conversion_spec spec = parse_directive(cursor, arguments);
+        if (!is_known_letter(spec.letter)) {
+            // Unknown or cut short: the directive's own text.
+            if (*cursor != '\0') ++cursor;
+            sink.write(directive, static_cast<std::size_t>(cursor - directive));
+            continue;
+        }
+        ++cursor;
+        put_conversion(sink, spec, arguments);
+    }
+}
+
+void drain_to_console(void*, const char* text, std::size_t length) { console_write(text, length); }
+
+}  // namespace
+
+std::size_t vformat(char* out, std::size_t size, const char* format, const format_arg* args,
+                    std::size_t count) {
+    format_sink sink{out, size == 0 ? 0 : size - 1, 0, 0, nullptr, nullptr};
+    format_into(sink, format, args, count);
+    if (size != 0) out[sink.used] = '\0';
+    return sink.total;
+}
+
+void vprint(const char* format, const format_arg* args, std::size_t count) {
+    char buffer[512];
+    format_sink sink{buffer, sizeof buffer, 0, 0, drain_to_console, nullptr};
+    format_into(sink, format, args, count);
+    sink.finish();
+}
+
+}  // namespace conio::detail

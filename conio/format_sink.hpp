@@ -1,0 +1,75 @@
+// Where the formatter's characters go: a caller's buffer that either cuts
+// the text (snprintf-like) or is drained whenever it fills (console output).
+// `total` always counts the whole text.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+namespace conio::detail {
+
+struct format_sink {
+    char* buffer;
+    std::size_t capacity;  // characters the buffer holds (no room for NUL)
+    std::size_t used;
+    std::size_t total;
+    void (*drain)(void* context, const char* text, std::size_t length);
+    void* context;
+
+    void put(char c) {
+        if (used == capacity && !make_room()) {
+            ++total;
+            return;
+        }
+        buffer[used++] = c;
+        ++total;
+    }
+
+    void fill(char c, std::size_t count) {
+        while (count != 0) {
+            if (used == capacity && !make_room()) {
+                total += count;
+                return;
+            }
+            const std::size_t room = capacity - used;
+            const std::size_t now = count < room ? count : room;
+            std::memset(buffer + used, c, now);
+            used += now;
+            total += now;
+            count -= now;
+        }
+    }
+
+    void write(const char* text, std::size_t length) {
+        while (length != 0) {
+            if (used == capacity && !make_room()) {
+                total += length;
+                return;
+            }
+            const std::size_t room = capacity - used;
+            const std::size_t now = length < room ? length : room;
+            std::memcpy(buffer + used, text, now);
+            used += now;
+            total += now;
+            text += now;
+            length -= now;
+        }
+    }
+
+    void finish() {
+        if (drain != nullptr && used != 0) {
+            drain(context, buffer, used);
+            used = 0;
+        }
+    }
+
+private:
+    bool make_room() {
+        if (drain == nullptr || capacity == 0) return false;
+        drain(context, buffer, used);
+        used = 0;
+        return true;
+    }
+};
+
+}  // namespace conio::detail
