@@ -79,6 +79,7 @@ struct digit_string {
 // `digits` rounded to `keep` (1 to 16) significant digits, half up. The
 // result may be 10^keep when the rounding carries.
 std::uint64_t round_to_places(std::uint64_t digits, int keep) {
+    if (keep >= SIGNIFICANT_DIGITS) return digits;
     const std::uint64_t divisor = POWER_OF_TEN[SIGNIFICANT_DIGITS - keep];
     const std::uint64_t kept = digits / divisor;
     return digits % divisor >= divisor / 2 ? kept + 1 : kept;

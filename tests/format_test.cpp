@@ -1,6 +1,274 @@
+// The formatter: the rounding rule, C's conversions, and agreement with the
+// C library wherever the rule's two roundings cannot differ from its own.
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "conio/conio.hpp"
-TEST(Format, Smoke) {
-  char b[64];
-  conio::format(b, sizeof b, "%.3lf", 0.0625); EXPECT_STREQ(b, "0.063");
+#include "conio/decimal.hpp"
+
+namespace {
+
+std::string formatted(const char* format_text, double value) {
+    char out[4096];
+    const std::size_t length = conio::format(out, sizeof out, format_text, value);
+    EXPECT_LT(length, sizeof out);
+    return out;
 }
+
+struct float_case {
+    const char* format;
+    double value;
+    const char* expected;
+};
+
+void check_rows(const float_case* rows, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(std::string(rows[i].format) + " of " + std::to_string(rows[i].value));
+        EXPECT_EQ(formatted(rows[i].format, rows[i].value), rows[i].expected);
+    }
+}
+
+TEST(FormatRule, HalvesRoundUpAfterSixteenDigits) {
+    const float_case rows[] = {
+        {"%.3lf", 0.0625, "0.063"},
+        {"%.3lf", 0.8125, "0.813"},
+        {"%.4lf", std::strtod("0.00015", nullptr), "0.0002"},
+        {"%.4lf", 0.03125, "0.0313"},
+        {"%.0f", 4503599627370494.5, "4503599627370495"},
+        {"%.0f", 0.5, "1"},
+        {"%.0f", 2.5, "3"},
+        {"%.1f", 0.25, "0.3"},
+        {"%.2f", 1.005, "1.01"},  // the double lies below 1.005, its 16 digits do not
+        {"%.3lf", 0.4375, "0.438"},
+        {"%.20f", 0.1, "0.10000000000000000000"},
+        {"%.17g", 0.1, "0.1"},
+        {"%.17e", 0.1, "1.00000000000000000e-01"},
+        {"%.0f", 1e23, "99999999999999990000000"},  // 9.9999999999999991611392e22
+    };
+    check_rows(rows, std::size(rows));
+}
+
+TEST(FormatRule, ZeroAndRoundingToZero) {
+    const float_case rows[] = {
+        {"%6.3lf", -3.5e-15, "-0.000"}, {"%6.3lf", -0.0, " 0.000"}, {"%6.3lf", 0.0, " 0.000"},
+        {"%.0f", -0.4, "-0"},           {"%e", -0.0, "0.000000e+00"}, {"%g", -0.0, "0"},
+        {"%+.1f", -0.0, "+0.0"},        {"%.3f", 0.0004, "0.000"},   {"%.3f", 0.0005, "0.001"},
+        {"%.2f", -0.004, "-0.00"},
+    };
+    check_rows(rows, std::size(rows));
+}
+
+TEST(FormatRule, CarriesThroughExponentAndStyle) {
+    const float_case rows[] = {
+        {"%.3e", 9.9996, "1.000e+01"},   {"%.0e", 9.5, "1e+01"},      {"%.2f", 9.999, "10.00"},
+        {"%.3g", 999.7, "1e+03"},        {"%#.3g", 999.7, "1.00e+03"}, {"%g", 999999.5, "1e+06"},
+        {"%g", 0.00009999995, "0.0001"}, {"%.1e", -9.96, "-1.0e+01"},  {"%.0f", 99.5, "100"},
+    };
+    check_rows(rows, std::size(rows));
+}
+
+TEST(FormatRule, GeneralStyleChoiceAndTrailingZeros) {
+    const float_case rows[] = {
+        {"%g", 0.0001, "0.0001"},   {"%g", 0.00001, "1e-05"},         {"%g", 100000, "100000"},
+        {"%g", 1e6, "1e+06"},       {"%g", 123456789.0, "1.23457e+08"}, {"%g", 1.5, "1.5"},
+        {"%.0g", 25, "3e+01"},      {"%#g", 1.0, "1.00000"},          {"%#.0f", 2.0, "2."},
+        {"%#.0e", 2.0, "2.e+00"},   {"%G", 1e-10, "1E-10"},           {"%g", 0.0, "0"},
+        {"%#.20g", 1.0 / 3, "0.33333333333333330000"}, {"%.20g", 1.0 / 3, "0.3333333333333333"},
+        // The double is 1.00000000000000005250476...e+300; past 16 digits only zeros show.
+        {"%.20e", 1e300, "1.00000000000000000000e+300"},
+    };
+    check_rows(rows, std::size(rows));
+}
+
+TEST(FormatRule, WholeDoubleRange) {
+    std::string largest = "1797693134862316" + std::string(293, '0') + ".000000";
+    EXPECT_EQ(formatted("%f", DBL_MAX), largest);
+    EXPECT_EQ(formatted("%f", -DBL_MAX), "-" + largest);
+    EXPECT_EQ(formatted("%.3e", 4.9406564584124654e-324), "4.941e-324");
+    EXPECT_EQ(formatted("%.15e", 2.2250738585072009e-308), "2.225073858507201e-308");
+    EXPECT_EQ(formatted("%.0f", 1e-320), "0");
+    EXPECT_EQ(formatted("%.325f", 4.9406564584124654e-324),
+              "0." + std::string(323, '0') + "49");
+    EXPECT_EQ(formatted("%.3e", 1e308), "1.000e+308");
+}
+
+TEST(FormatRule, FastPathAgreesWithFullExpansion) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 200000; ++i) {
+        double value = std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFULL);
+        if (!std::isfinite(value) || value == 0) continue;
+        if (i % 2 == 0) value = std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), static_cast<int>(random() % 260) - 130);
+        const auto fast = conio::detail::round_to_16_digits(value);
+        const auto exact = conio::detail::round_to_16_digits_exact(value);
+        ASSERT_EQ(fast.digits, exact.digits) << value;
+        ASSERT_EQ(fast.exponent, exact.exponent) << value;
+    }
+}
+
+TEST(FormatSpecials, InfinityAndNan) {
+    const double inf = INFINITY;
+    const float_case rows[] = {
+        {"%f", inf, "inf"},    {"%F", inf, "INF"},      {"%e", -inf, "-inf"}, {"%G", -inf, "-INF"},
+        {"%f", NAN, "nan"},    {"%E", -NAN, "NAN"},     {"%6f", inf, "   inf"}, {"%06f", inf, "   inf"},
+        {"%-6fX", NAN, "nan   X"}, {"%+f", inf, "+inf"},
+    };
+    check_rows(rows, std::size(rows));
+}
+
+TEST(FormatConversions, IntegersCharactersStrings) {
+    char out[256];
+    struct {
+        std::string actual;
+        const char* expected;
+    } rows[] = {
+        {(conio::format(out, sizeof out, "%d|%i|%u", -42, 7, 42u), out), "-42|7|42"},
+        {(conio::format(out, sizeof out, "%5d|%-5d|%05d|%+d|% d", 42, 42, -42, 42, 42), out),
+         "   42|42   |-0042|+42| 42"},
+        {(conio::format(out, sizeof out, "%.3d|%.0d|%8.3d|%08.3d", 7, 0, -7, 7), out),
+         "007||    -007|     007"},
+        {(conio::format(out, sizeof out, "%x|%#X|%o|%#o", 255u, 255u, 8u, 8u), out), "ff|0XFF|10|010"},
+        {(conio::format(out, sizeof out, "%u|%hd|%hu|%hhd", -1, 70000, -1, 300), out),
+         "4294967295|4464|65535|44"},
+        {(conio::format(out, sizeof out, "%ld|%lu|%lld", INT64_MIN, UINT64_MAX, 1LL), out),
+         "-9223372036854775808|18446744073709551615|1"},
+        {(conio::format(out, sizeof out, "%c%c|%3c|%-3c|", 'o', 107, 'x', 'y'), out), "ok|  x|y  |"},
+        {(conio::format(out, sizeof out, "%s|%8s|%-8s|%.3s|%s", "ab", "ab", "ab", "abcdef",
+                        static_cast<const char*>(nullptr)),
+          out),
+         "ab|      ab|ab      |abc|(null)"},
+        {(conio::format(out, sizeof out, "%*d|%-*d|%.*f", 4, 1, 3, 2, 2, 0.125), out),
+         "   1|2  |0.13"},
+        {(conio::format(out, sizeof out, "100%% of %s%%", "it"), out), "100% of it%"},
+        {(conio::format(out, sizeof out, "%Lf|%lf|%hf", 1.5L, 2.5, 3.5), out),
+         "1.500000|2.500000|3.500000"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected);
+}
+
+TEST(FormatConversions, MismatchedMissingAndUnknown) {
+    char out[256];
+    conio::format(out, sizeof out, "%d items", "text");
+    EXPECT_STREQ(out, "%!d items");
+    conio::format(out, sizeof out, "%s|%f|%c|%d", 1, 2, 2.5, 1.5);
+    EXPECT_STREQ(out, "%!s|%!f|%!c|%!d");
+    conio::format(out, sizeof out, "%d and %d", 1);
+    EXPECT_STREQ(out, "1 and %!d");
+    conio::format(out, sizeof out, "%n|%a|%5k|end%", 1, 2, 3);
+    EXPECT_STREQ(out, "%n|%a|%5k|end%");
+    conio::format(out, sizeof out, "plain", 1, 2);
+    EXPECT_STREQ(out, "plain");
+}
+
+TEST(FormatBuffer, CutsLikeSnprintfAndCountsTheWhole) {
+    char out[8];
+    std::memset(out, '#', sizeof out);
+    EXPECT_EQ(conio::format(out, 5, "%s", "hello world"), 11u);
+    EXPECT_STREQ(out, "hell");
+    EXPECT_EQ(out[5], '#');
+    EXPECT_EQ(conio::format(out, 0, "%d", 12345), 5u);
+    EXPECT_EQ(out[0], 'h');
+    EXPECT_EQ(conio::format(out, 1, "%f", 1.0), 8u);
+    EXPECT_STREQ(out, "");
+    char large[16];
+    EXPECT_EQ(conio::format(large, sizeof large, "%1000000000d", 1), 1000000000u);
+    EXPECT_EQ(std::string(large), std::string(15, ' '));
+    EXPECT_EQ(conio::format(large, sizeof large, "%.400f", 1.0), 402u);
+}
+
+// True when the first `kept` significant digits of `value` might be rounded
+// differently by the rule than by exact rounding, judged from the exact
+// digits the C library prints: a tail of 4999... or 5000... up to the 16th
+// digit, or 16 shown digits or more.
+bool rule_may_matter(double value, long kept) {
+    if (kept >= 16) return true;
+    if (kept < 0) return false;
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.40e", std::fabs(value));
+    std::string digits;
+    for (const char* c = exact; *c != 'e'; ++c) {
+        if (*c != '.') digits += *c;
+    }
+    const std::string tail = digits.substr(static_cast<std::size_t>(kept), 16 - kept);
+    if (tail.empty()) return false;
+    const bool nines = tail[0] == '4' && tail.find_first_not_of('9', 1) == std::string::npos;
+    const bool zeros = tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos;
+    return nines || zeros;
+}
+
+TEST(FormatOracle, AgreesWithCLibraryWhereTheRuleCannotMatter) {
+    std::mt19937_64 random(4242);
+    const char letters[] = "fFeEgG";
+    const char* flag_sets[] = {"", "-", "+", " ", "0", "#", "-+", "0+", "#0", " -"};
+    int compared = 0;
+    for (int i = 0; i < 300000; ++i) {
+        double value = std::bit_cast<double>(random());
+        if (std::isnan(value)) continue;
+        if (i % 3 == 0) value = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 90);
+        if (value == 0) continue;
+        const char letter = letters[random() % 6];
+        const char* flags = flag_sets[random() % std::size(flag_sets)];
+        const bool general = letter == 'g' || letter == 'G';
+        if (general && std::strchr(flags, '#') != nullptr) continue;  // glibc's carry bug
+        const int precision = static_cast<int>(random() % 21);
+        const int width = static_cast<int>(random() % 30);
+        char format_text[32];
+        std::snprintf(format_text, sizeof format_text, "%%%s%d.%d%c", flags, width, precision, letter);
+
+        long kept = 0;
+        if (std::isfinite(value)) {
+            const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+            if (letter == 'f' || letter == 'F') kept = exponent + precision + 1;
+            else if (general) kept = precision == 0 ? 1 : precision;
+            else kept = precision + 1;
+            // log10 may be off by one near powers of ten: judge both.
+            if (rule_may_matter(value, kept) || rule_may_matter(value, kept + 1) ||
+                rule_may_matter(value, kept - 1)) {
+                continue;
+            }
+        }
+        char expected[1024];
+        char actual[1024];
+        std::snprintf(expected, sizeof expected, format_text, value);
+        conio::format(actual, sizeof actual, format_text, value);
+        ASSERT_STREQ(actual, expected) << format_text << " of " << std::hexfloat << value;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100000);
+}
+
+TEST(FormatOracle, IntegersAgreeWithCLibrary) {
+    std::mt19937_64 random(99);
+    const char letters[] = "diuxXo";
+    const char* flag_sets[] = {"", "-", "+", " ", "0", "#", "-+", "0 ", "#0"};
+    for (int i = 0; i < 100000; ++i) {
+        const auto value = static_cast<long long>(random() >> (random() % 64));
+        const long long signed_value = (random() & 1) != 0 ? -value : value;
+        const char letter = letters[random() % 6];
+        char format_text[32];
+        const int precision = static_cast<int>(random() % 25) - 1;
+        if (precision < 0) {
+            std::snprintf(format_text, sizeof format_text, "%%%s%dll%c",
+                          flag_sets[random() % std::size(flag_sets)], static_cast<int>(random() % 25), letter);
+        } else {
+            std::snprintf(format_text, sizeof format_text, "%%%s%d.%dll%c",
+                          flag_sets[random() % std::size(flag_sets)], static_cast<int>(random() % 25),
+                          precision, letter);
+        }
+        char expected[128];
+        char actual[128];
+        std::snprintf(expected, sizeof expected, format_text, signed_value);
+        conio::format(actual, sizeof actual, format_text, signed_value);
+        ASSERT_STREQ(actual, expected) << format_text << " of " << signed_value;
+    }
+}
+
+}  // namespace
