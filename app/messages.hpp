@@ -1,0 +1,37 @@
+// Every text the groove program shows or writes, in one place.
+#pragma once
+
+namespace messages {
+
+inline constexpr char TITLE[] = "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n";
+inline constexpr char OPEN_FAILED[] = "FAILED TO OPEN OUTPUT FILE: %s\n";
+inline constexpr char WRITE_FAILED[] = "FAILED TO WRITE OUTPUT FILE: %s\n";
+inline constexpr char KEY_PROMPT[] = "[A]ngular or (L)inear increment ? ";
+inline constexpr char DATA_IS_ON[] = "\nYour data is on: %s\n";
+
+// Refusals at a question; the question is then asked again.
+inline constexpr char SIZE_REFUSED[] = "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n";
+inline constexpr char INCREMENT_NOT_POSITIVE[] = "THE INCREMENT MUST BE A POSITIVE NUMBER\n";
+inline constexpr char INCREMENT_TOO_SMALL[] =
+    "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n";
+inline constexpr char INPUT_ENDED[] = "END OF INPUT: NO TABLE WRITTEN\n";
+
+// The questions.
+inline constexpr char GROOVE_RADIUS[] = "Groove radius";
+inline constexpr char TOOL_DIAMETER[] = "Lathe tool diameter";
+inline constexpr char LINEAR_INCREMENT[] = "Linear increment";
+inline constexpr char ANGULAR_INCREMENT[] = "Angular increment";
+inline constexpr char INCHES[] = "in";
+inline constexpr char DEGREES[] = "deg";
+
+// The table file; its lines end in CR LF on every system.
+#define GROOVE_FILE_LINE_END "\r\n"
+inline constexpr char FILE_GROOVE_RADIUS[] = "Groove radius = %.4lf in" GROOVE_FILE_LINE_END;
+inline constexpr char FILE_TOOL_DIAMETER[] = "Lathe tool diameter = %.4lf in" GROOVE_FILE_LINE_END;
+inline constexpr char FILE_HEADINGS[] = GROOVE_FILE_LINE_END "%6s  %6s" GROOVE_FILE_LINE_END;
+inline constexpr char FILE_ROW[] = "%6.3lf  %6.3lf" GROOVE_FILE_LINE_END;
+#undef GROOVE_FILE_LINE_END
+inline constexpr char HEADING_X[] = "X";
+inline constexpr char HEADING_DOC[] = "DOC";
+
+}  // namespace messages

@@ -1,0 +1,42 @@
+// The output table file: bytes written exactly as given (CR LF included),
+// through one fixed block buffer, every failure remembered.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "conio/conio.hpp"
+
+struct table_file {
+    std::FILE* stream = nullptr;
+    bool failed = false;
+    std::size_t used = 0;
+    char block[1 << 16];
+};
+
+// Creates or empties the file; false when it cannot be opened.
+bool table_open(table_file& file, const char* name);
+
+// Writes the block buffer out; the file stays open.
+void table_flush(table_file& file);
+
+// Writes out what is left and closes; false when any write or the close
+// failed since the file was opened.
+bool table_close(table_file& file);
+
+// Appends one formatted line (the format carries its own line end).
+template <typename... Args>
+void table_print(table_file& file, const char* format_text, const Args&... args) {
+    std::size_t room = sizeof file.block - file.used;
+    std::size_t length = conio::format(file.block + file.used, room, format_text, args...);
+    if (length >= room) {
+        table_flush(file);
+        room = sizeof file.block;
+        length = conio::format(file.block, room, format_text, args...);
+        if (length >= room) {  // a line longer than the block: never for the table's formats
+            file.failed = true;
+            return;
+        }
+    }
+    file.used += length;
+}

@@ -1,0 +1,27 @@
+// Turning the bytes of one key press into one key code.
+#pragma once
+
+namespace platform {
+
+// Where the bytes come from. `next` gives a byte (0 to 255) or -1 at the
+// end of input; with a timeout of 0 or more it gives -1 also when nothing
+// arrives in that many milliseconds. `unread` puts one byte back (may be
+// null where nothing can be put back).
+struct byte_source {
+    int (*next)(void* context, int timeout_ms);
+    void (*unread)(void* context, int byte);
+    void* context;
+};
+
+// A key typed on a terminal in non-canonical mode: escape sequences of
+// function and cursor keys (and Alt with a key) give 0, a lone Esc gives
+// 27, a multi-byte UTF-8 character its lead byte; the rest of the bytes
+// are consumed. Enter and the end of input give 13.
+int decode_terminal_key(const byte_source& source);
+
+// A key from a script or a file: the next character (a UTF-8 character
+// counts by its lead byte), taking a line end ("\n", "\r\n" or "\r") that
+// follows it directly. A line end as the key, or the end of input, gives 13.
+int decode_stream_key(const byte_source& source);
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// The console as the groove program needs it: colours, a cleared screen,
+// single keys. Only this layer knows whether a terminal is there.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Prepares the process for console work: a closed or broken standard
+// output becomes a write error the program can see, not a signal.
+void console_setup();
+
+// PC text-mode operations. On a terminal the colours are kept and applied
+// when the screen is cleared; without a terminal they do nothing.
+void set_video_mode(std::int32_t mode);
+void set_background_colour(std::int32_t colour);  // 0 to 7
+void set_text_colour(std::int32_t colour);        // 0 to 15 (16 to 31 blink)
+void clear_screen(std::int32_t code);             // 0: the whole screen
+
+// One key, without echo and without Enter on a terminal; the next
+// character of input otherwise. A key of several bytes gives its first
+// code (0 for function and cursor keys) and the rest is consumed. Enter,
+// a line end and the end of input give 13.
+int read_key();
+
+inline constexpr int KEY_ENTER = 13;
+
+}  // namespace platform
