@@ -7,6 +7,7 @@
 #include "app/messages.hpp"
 #include "app/tone.hpp"
 #include "conio/conio.hpp"
+#include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
 
 const char outfile_name[12] = "CUTPATH.OUT";
@@ -67,6 +68,14 @@ bool ask_value(const char* label, double* variable, double default_value, const 
     return false;
 }
 
+// The key of a script or a file comes through the console, like the replies.
+int console_byte(void*, int) {
+    const int c = conio::read_char();
+    return c < 0 ? -1 : c;
+}
+
+void console_unread(void*, int byte) { conio::unread_char(byte); }
+
 int fail(const char* message) {
     conio::print(message, outfile_name);
     tone(ALERT_FREQUENCY, ALERT_DURATION);
@@ -95,7 +104,9 @@ void screen_init() {
 int ask_key(const char* prompt) {
     conio::print("%s", prompt);
     conio::console_flush();
-    const int key = platform::read_key();
+    const int key = platform::input_is_terminal()
+                        ? platform::read_terminal_key()
+                        : platform::decode_stream_key({console_byte, console_unread, nullptr});
     conio::print("\n");
     return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key;
 }

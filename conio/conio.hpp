@@ -78,6 +78,11 @@ void set_console(const console_io* io);
 // True once a read has met the end of the input or a read error.
 bool input_ended();
 
+// One byte of input (0 to 255), CONSOLE_END or CONSOLE_ERROR, after
+// flushing the output; and one byte put back for the next read.
+int read_char();
+void unread_char(int byte);
+
 // Writes text to the console (no formatting, no line end added).
 void console_write(const char* text, std::size_t length);
 void console_write(const char* text);

@@ -24,8 +24,14 @@ const console_io STANDARD_IO{write_standard, flush_standard, read_standard, null
 
 const console_io* current_io = &STANDARD_IO;
 bool ended = false;
+int put_back = -1;  // a byte given back by unread_char, or -1
 
-int read_char() {
+int next_char() {
+    if (put_back >= 0) {
+        const int c = put_back;
+        put_back = -1;
+        return c;
+    }
     const int c = current_io->read_char(current_io->context);
     if (c < 0) ended = true;
     return c;
@@ -36,6 +42,16 @@ int read_char() {
 void set_console(const console_io* io) {
     current_io = io != nullptr ? io : &STANDARD_IO;
     ended = false;
+    put_back = -1;
+}
+
+int read_char() {
+    console_flush();
+    return next_char();
+}
+
+void unread_char(int byte) {
+    if (byte >= 0) put_back = byte & 0xFF;
 }
 
 bool input_ended() { return ended; }
@@ -56,7 +72,7 @@ void read_reply(char* reply, std::size_t size) {
         if (length + 1 < size) reply[length++] = c;
     };
     for (;;) {
-        const int c = read_char();
+        const int c = next_char();
         if (c == CONSOLE_ERROR) {
             length = 0;
             break;

@@ -17,11 +17,16 @@ void set_background_colour(std::int32_t colour);  // 0 to 7
 void set_text_colour(std::int32_t colour);        // 0 to 15 (16 to 31 blink)
 void clear_screen(std::int32_t code);             // 0: the whole screen
 
-// One key, without echo and without Enter on a terminal; the next
-// character of input otherwise. A key of several bytes gives its first
-// code (0 for function and cursor keys) and the rest is consumed. Enter,
-// a line end and the end of input give 13.
-int read_key();
+// True when standard input is a terminal, where keys are read one by
+// one; otherwise the key is the next character of the input stream
+// (decode_stream_key).
+bool input_is_terminal();
+
+// One key from the terminal, without echo and without Enter, the modes
+// restored at once after it (and on a signal before the process ends).
+// A key of several bytes gives its first code (0 for function and cursor
+// keys) and the rest is consumed. Enter and the end of input give 13.
+int read_terminal_key();
 
 inline constexpr int KEY_ENTER = 13;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/posix/key_decoder.hpp"
+#include "platform/key_decoder.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdio>
 
 #include "platform/terminal.hpp"
-#include "platform/posix/key_decoder.hpp"
+#include "platform/key_decoder.hpp"
 
 namespace platform {
 namespace {
@@ -93,13 +93,6 @@ int terminal_byte(void*, int timeout_ms) {
     }
 }
 
-int stream_byte(void*, int) {
-    const int c = std::getchar();
-    return c == EOF ? -1 : c;
-}
-
-void stream_unread(void*, int c) { std::ungetc(c, stdin); }
-
 }  // namespace
 
 void console_setup() { signal(SIGPIPE, SIG_IGN); }
@@ -116,13 +109,12 @@ void clear_screen(std::int32_t) {
     std::fflush(stdout);
 }
 
-int read_key() {
+bool input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
+
+int read_terminal_key() {
     std::fflush(stdout);
-    if (isatty(STDIN_FILENO) == 1) {
-        key_mode_guard guard;
-        if (guard.active()) return decode_terminal_key({terminal_byte, nullptr, nullptr});
-    }
-    return decode_stream_key({stream_byte, stream_unread, nullptr});
+    const key_mode_guard guard;
+    return decode_terminal_key({terminal_byte, nullptr, nullptr});
 }
 
 }  // namespace platform

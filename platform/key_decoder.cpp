@@ -1,4 +1,4 @@
-#include "platform/posix/key_decoder.hpp"
+#include "platform/key_decoder.hpp"
 
 namespace platform {
 namespace {
