@@ -95,8 +95,6 @@ int terminal_byte(void*, int timeout_ms) {
 
 }  // namespace
 
-void console_setup() { signal(SIGPIPE, SIG_IGN); }
-
 void set_video_mode(std::int32_t) {}
 void set_background_colour(std::int32_t colour) { background_colour = colour & 7; }
 void set_text_colour(std::int32_t colour) { text_colour = colour & 31; }

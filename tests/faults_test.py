@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Faults around the real groove program: its standard streams closed or
+broken, its directory removed while it waits at a question, and hostile
+input. The table must be complete whenever the status says 0, and a
+failure must never be reported as success."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1])
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+failures = []
+passed = 0
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failures.append(what)
+        print("FAILED:", what)
+
+
+def golden(name):
+    with open(os.path.join(GOLDEN, name), "rb") as f:
+        return f.read()
+
+
+def table(directory):
+    path = os.path.join(directory, "CUTPATH.OUT")
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run(stdin, stdout, directory, timeout=20):
+    process = subprocess.Popen([PROGRAM], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                               cwd=directory)
+    _, err = process.communicate(timeout=timeout)
+    return process.returncode, err
+
+
+def standard_output_closed():
+    with tempfile.TemporaryDirectory() as directory:
+        reader, writer = os.pipe()
+        os.write(writer, b"\n\nl\n\n")
+        os.close(writer)
+        # The child starts with descriptor 1 closed.
+        process = subprocess.Popen([PROGRAM], stdin=reader, stderr=subprocess.PIPE, cwd=directory,
+                                   preexec_fn=lambda: os.close(1))
+        _, err = process.communicate(timeout=20)
+        os.close(reader)
+        check(process.returncode == 1, "stdout closed: status 1 tells the dialogue was lost")
+        check(table(directory) == golden("linear_defaults.out"), "stdout closed: table complete")
+        check(err == b"", "stdout closed: nothing on standard error")
+
+
+def broken_pipe():
+    with tempfile.TemporaryDirectory() as directory:
+        reader, writer = os.pipe()
+        os.close(reader)  # nobody will ever read the dialogue
+        with open(os.devnull, "rb") as nothing:
+            status, err = run(nothing, writer, directory)
+        os.close(writer)
+        check(status == 1, "broken pipe: status 1, not killed by SIGPIPE")
+        check(table(directory) == golden("angular_defaults.out"), "broken pipe: table complete")
+        check(err == b"", "broken pipe: nothing on standard error")
+
+
+def standard_input_closed():
+    with tempfile.TemporaryDirectory() as directory:
+        process = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   cwd=directory, preexec_fn=lambda: os.close(0))
+        out, err = process.communicate(timeout=20)
+        check(process.returncode == 0, "stdin closed: defaults taken, status 0")
+        check(table(directory) == golden("angular_defaults.out"), "stdin closed: default table")
+        check(out.endswith(b"Your data is on: CUTPATH.OUT\n"), "stdin closed: closing message")
+
+
+def directory_removed_at_a_question():
+    parent = tempfile.mkdtemp()
+    directory = os.path.join(parent, "work")
+    os.mkdir(directory)
+    process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, cwd=directory)
+    seen = b""
+    deadline = time.monotonic() + 10
+    while b"Groove radius [1 in] ? " not in seen and time.monotonic() < deadline:
+        seen += os.read(process.stdout.fileno(), 4096)
+    check(table(directory) == b"", "the file exists and is empty while the questions run")
+    os.remove(os.path.join(directory, "CUTPATH.OUT"))
+    os.rmdir(directory)
+    out, err = process.communicate(b"\n\nl\n\n", timeout=20)
+    os.rmdir(parent)
+    check(process.returncode == 1, "directory removed: status 1")
+    check(b"FAILED TO WRITE OUTPUT FILE: CUTPATH.OUT\n" in out, "directory removed: write failure shown")
+    check(b"Your data is on" not in out, "directory removed: no claim of success")
+
+
+def hostile_input(name, data, expected_table):
+    with tempfile.TemporaryDirectory() as directory:
+        process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, cwd=directory)
+        out, err = process.communicate(data, timeout=30)
+        check(process.returncode in (0, 1), name + ": ended with a status of its own")
+        if expected_table is not None:
+            check(process.returncode == 0 and table(directory) == golden(expected_table),
+                  name + ": complete, correct table")
+        check(err == b"", name + ": nothing on standard error")
+
+
+standard_output_closed()
+broken_pipe()
+standard_input_closed()
+directory_removed_at_a_question()
+hostile_input("1 MB reply line", b"7" * 1048576 + b"\n\n\nl\n\n", None)
+hostile_input("1 MB reply then defaults", b"\n" + b" " * 1048576 + b"\nl\n\n", "linear_defaults.out")
+hostile_input("invalid UTF-8", b"\xff\xfe\n\xc3\nl\n\xed\xa0\x80\n", "linear_defaults.out")
+hostile_input("no line ends", b"1", None)
+
+print(f"{passed} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
