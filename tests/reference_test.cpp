@@ -1,0 +1,92 @@
+// The real formatter against the simple reference of the rounding rule,
+// over random doubles of the whole range and every precision from 0 to 20.
+// GROOVE_REFERENCE_COUNT sets how many values (CI runs a smaller count).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conio/conio.hpp"
+#include "reference_rule.hpp"
+
+namespace {
+
+long value_count() {
+    const char* setting = std::getenv("GROOVE_REFERENCE_COUNT");
+    return setting != nullptr ? std::atol(setting) : 40000;
+}
+
+// Random doubles: raw bit patterns over the whole range, values near the
+// table's magnitudes, and decimal texts with a 5 where a rounding falls.
+double pick(std::mt19937_64& random) {
+    switch (random() % 3) {
+        case 0: return std::bit_cast<double>(random());
+        case 1: return std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 70);
+        default: {
+            char text[64];
+            std::snprintf(text, sizeof text, "%s%llu.%0*llu5e%d", random() % 2 ? "-" : "",
+                          static_cast<unsigned long long>(random() % 1000),
+                          static_cast<int>(random() % 12 + 1),
+                          static_cast<unsigned long long>(random() % 1000000000000ULL),
+                          static_cast<int>(random() % 40) - 20);
+            return std::strtod(text, nullptr);
+        }
+    }
+}
+
+TEST(ReferenceRule, KnownAnswers) {
+    EXPECT_EQ(reference::fixed(0.0625, 3), "0.063");
+    EXPECT_EQ(reference::fixed(-3.5e-15, 3), "-0.000");
+    EXPECT_EQ(reference::fixed(4503599627370494.5, 0), "4503599627370495");
+    EXPECT_EQ(reference::scientific(9.9996, 3), "1.000e+01");
+    EXPECT_EQ(reference::fixed(0.5, 0), "1");
+    EXPECT_EQ(reference::scientific(4.9406564584124654e-324, 2), "4.94e-324");
+}
+
+TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
+    const long count = value_count();
+    const unsigned workers = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::atomic<long> mismatches{0};
+    std::atomic<long> checked{0};
+    std::vector<std::string> first_mismatch(workers);
+    std::vector<std::thread> threads;
+    for (unsigned worker = 0; worker < workers; ++worker) {
+        threads.emplace_back([&, worker] {
+            std::mt19937_64 random(1000 + worker);
+            char format_text[16];
+            char actual[1024];
+            for (long i = worker; i < count; i += workers) {
+                const double value = pick(random);
+                if (!std::isfinite(value)) continue;
+                for (int precision = 0; precision <= 20; ++precision) {
+                    for (char letter : {'f', 'e'}) {
+                        std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision, letter);
+                        conio::format(actual, sizeof actual, format_text, value);
+                        const std::string expected = letter == 'f' ? reference::fixed(value, precision)
+                                                                   : reference::scientific(value, precision);
+                        if (expected != actual && mismatches++ == 0) {
+                            first_mismatch[worker] = std::string(format_text) + " of " +
+                                                     std::to_string(value) + ": " + actual + " != " + expected;
+                        }
+                    }
+                }
+                ++checked;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& text : first_mismatch) {
+        if (!text.empty()) ADD_FAILURE() << text;
+    }
+    EXPECT_EQ(mismatches.load(), 0);
+    std::printf("reference check: %ld values, precisions 0 to 20, %%f and %%e\n", checked.load());
+}
+
+}  // namespace
