@@ -47,10 +47,11 @@ std::uint64_t as_unsigned(const format_arg& arg) {
 int read_number(const char*& cursor) {
     int value = 0;
     while (*cursor >= '0' && *cursor <= '9') {
-        if (value < NUMBER_LIMIT) value = value * 10 + (*cursor - '0');
+        const int digit = *cursor - '0';
+        value = value <= (NUMBER_LIMIT - digit) / 10 ? value * 10 + digit : NUMBER_LIMIT;
         ++cursor;
     }
-    return value < NUMBER_LIMIT ? value : NUMBER_LIMIT;
+    return value;
 }
 
 int star_number(argument_list& arguments) {

@@ -10,13 +10,14 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool group_digits(char* text, std::size_t& length, std::size_t capacity,
-                  std::size_t number_start) {
+                  std::size_t number_start, std::size_t number_end) {
+    const std::size_t limit = number_end < length ? number_end : length;
     std::size_t first = number_start;
-    while (first < length && (text[first] == ' ' || text[first] == '+' || text[first] == '-')) {
+    while (first < limit && (text[first] == ' ' || text[first] == '+' || text[first] == '-')) {
         ++first;
     }
     std::size_t end = first;
-    while (end < length && is_digit(text[end])) ++end;
+    while (end < limit && is_digit(text[end])) ++end;
     const std::size_t digits = end - first;
     if (digits <= 3) return true;
     const std::size_t commas = (digits - 1) / 3;

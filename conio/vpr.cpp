@@ -42,6 +42,12 @@ directive_place find_directive(const char* format_text) {
     return {i, i, printed};
 }
 
+// How long the text behind the format's conversion prints.
+std::size_t printed_suffix_length(const char* format_text) {
+    char unused[1];
+    return format(unused, sizeof unused, format_text + find_directive(format_text).end);
+}
+
 template <typename T>
 T fetch(const void* address) {
     T value;
@@ -87,9 +93,11 @@ void vpr(const char* label, const void* value, const char* spec) {
 
     char text[detail::VALUE_TEXT_SIZE];
     std::size_t length = 0;
+    std::size_t number_end = 0;  // where the number's text ends
     if (kind != VK_FLOAT && kind != VK_DOUBLE) {
         length = print_plain(text, sizeof text, format_text, value, kind);
         if (length >= sizeof text) return refuse();
+        number_end = length - printed_suffix_length(format_text);
     } else {
         const double number = read_floating(value, kind);
         detail::surrounding_text around{spec, place.start, spec + place.end,
@@ -106,13 +114,17 @@ void vpr(const char* label, const void* value, const char* spec) {
         }
         length = format(text, sizeof text, format_text, number);
         if (length >= sizeof text) return refuse();
-        if (std::strpbrk(text, "eE") != nullptr &&
-            !detail::engineering_text(number, kind, around, text, sizeof text, length)) {
-            return refuse();
+        number_end = length - printed_suffix_length(format_text);
+        if (std::strpbrk(text, "eE") != nullptr) {
+            if (!detail::engineering_text(number, kind, around, text, sizeof text, length)) {
+                return refuse();
+            }
+            number_end = length;  // the mantissa ends at its blank
         }
     }
 
-    if (kind >= VK_INT && !detail::group_digits(text, length, sizeof text, place.printed_start)) {
+    if (kind >= VK_INT &&
+        !detail::group_digits(text, length, sizeof text, place.printed_start, number_end)) {
         return refuse();
     }
     if (label[0] != '\0') {

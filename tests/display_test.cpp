@@ -126,6 +126,10 @@ TEST(Vpr, GroupsOnlyTheNumbersOwnIntegerDigits) {
     EXPECT_EQ(shown("", &value, "%012.1lf"), "0,001,234,567.5");
     EXPECT_EQ(shown("", &count, "%+ld No."), "+12,345 No.");
     EXPECT_EQ(shown("", &count, "50%% %ld"), "50% 12,345");
+    const double whole = 12345.0;
+    EXPECT_EQ(shown("", &whole, "lf66"), "12,34566");
+    EXPECT_EQ(shown("", &count, "ld2 m"), "12,3452 m");
+    EXPECT_EQ(shown("", &count, "%ld%%10"), "12,345%10");
 }
 
 TEST(Vpr, RefusesUnclassifiedAndOversizedSpecs) {
@@ -206,13 +210,18 @@ TEST(Grouping, PostPassOnFinishedText) {
         char text[64];
         std::snprintf(text, sizeof text, "%s", row.text);
         std::size_t length = std::strlen(text);
-        ASSERT_TRUE(conio::detail::group_digits(text, length, sizeof text, row.start));
+        ASSERT_TRUE(conio::detail::group_digits(text, length, sizeof text, row.start, length));
         EXPECT_STREQ(text, row.grouped);
         EXPECT_EQ(length, std::strlen(row.grouped));
     }
     char tight[6] = "12345";
     std::size_t length = 5;
-    EXPECT_FALSE(conio::detail::group_digits(tight, length, sizeof tight, 0));
+    EXPECT_FALSE(conio::detail::group_digits(tight, length, sizeof tight, 0, length));
+    // The number ends where its own text ends, even when digits follow.
+    char joined[16] = "1234566";
+    length = 7;
+    ASSERT_TRUE(conio::detail::group_digits(joined, length, sizeof joined, 0, 5));
+    EXPECT_STREQ(joined, "12,34566");
     EXPECT_STREQ(tight, "12345");
 }
 

@@ -1,0 +1,92 @@
+// The whole dialogue: any input bytes through the program's real code. It
+// always ends, with status 0 and a well-formed table, or with status 1 and
+// one of the program's failure messages.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/groove.hpp"
+#include "app/messages.hpp"
+#include "capture_console.hpp"
+#include "fuzz_input.hpp"
+#include "platform/hardware.hpp"
+
+namespace {
+
+// Ports that do nothing and a clock that runs fast: the tone returns at once.
+std::uint8_t no_port(void*, std::uint16_t) { return 0; }
+void no_write(void*, std::uint16_t, std::uint8_t) {}
+std::int32_t fast_clock(void*) {
+    static std::int32_t now = 0;
+    return now += 1000;
+}
+const platform::hardware_io QUIET_HARDWARE{no_port, no_write, fast_clock, nullptr};
+
+void reset_program_state() {
+    groove_radius = tool_diameter = linear_inc = angular_inc = tool_radius = path_radius = 0;
+    x_pos = angle_deg = 0;
+    linear_mode = 0;
+}
+
+bool reads_as_number(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+void check_table(const std::string& file) {
+    std::size_t start = 0;
+    int line = 0;
+    while (start < file.size()) {
+        const std::size_t end = file.find("\r\n", start);
+        FUZZ_CHECK(end != std::string::npos);
+        const std::string text = file.substr(start, end - start);
+        if (line == 0) FUZZ_CHECK(text.rfind("Groove radius = ", 0) == 0 && text.size() > 19);
+        if (line == 1) FUZZ_CHECK(text.rfind("Lathe tool diameter = ", 0) == 0);
+        if (line == 2) FUZZ_CHECK(text.empty());
+        if (line == 3) FUZZ_CHECK(text == "     X     DOC");
+        if (line >= 4) {
+            const std::size_t gap = text.find("  ", text.find_first_not_of(' '));
+            FUZZ_CHECK(gap != std::string::npos);
+            FUZZ_CHECK(reads_as_number(text.substr(0, gap)));
+            FUZZ_CHECK(reads_as_number(text.substr(gap + 2)));
+        }
+        start = end + 2;
+        ++line;
+    }
+    FUZZ_CHECK(line >= 4);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static char directory[] = "/tmp/groove-fuzz-XXXXXX";
+    if (mkdtemp(directory) == nullptr || chdir(directory) != 0) std::abort();
+    platform::set_hardware(&QUIET_HARDWARE);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 4096) return 0;
+    reset_program_state();
+    capture_console console(std::string(reinterpret_cast<const char*>(data), size));
+    const int status = groove_run();
+    std::ifstream in("CUTPATH.OUT", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& shown = console.output;
+    FUZZ_CHECK(shown.rfind(messages::TITLE, 0) == 0);
+    if (status == 0) {
+        check_table(file);
+        FUZZ_CHECK(shown.ends_with("\nYour data is on: CUTPATH.OUT\n"));
+    } else {
+        FUZZ_CHECK(status == 1);
+        FUZZ_CHECK(shown.find(messages::INPUT_ENDED) != std::string::npos);
+    }
+    return 0;
+}

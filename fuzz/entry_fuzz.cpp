@@ -1,0 +1,74 @@
+// vin: any spec, default and reply bytes. Only the variable's own bytes
+// change, and exactly one line of input is consumed (none when the spec
+// cannot be classified): a reply is never carried into the next read.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "capture_console.hpp"
+#include "conio/conio.hpp"
+#include "fuzz_input.hpp"
+
+namespace {
+
+std::size_t variable_size(std::int8_t kind) {
+    switch (kind) {
+        case conio::VK_STRING: return 40;
+        case conio::VK_CHAR:
+        case conio::VK_BYTE:
+        case conio::VK_UBYTE: return 1;
+        case conio::VK_INT:
+        case conio::VK_UINT: return 2;
+        case conio::VK_LONG:
+        case conio::VK_ULONG:
+        case conio::VK_FLOAT: return 4;
+        default: return 8;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz_input input(data, size);
+    const auto default_value = input.take<double>();
+    const std::string spec = input.text(40);
+    const std::string units = input.text(40);
+    const std::string replies = input.rest();
+
+    std::int8_t kind = 0;
+    {
+        capture_console quiet;
+        kind = conio::cf(spec.c_str());
+    }
+    constexpr std::size_t GUARD = 16;
+    unsigned char memory[GUARD + 40 + GUARD];
+    std::memset(memory, 0xA5, sizeof memory);
+    unsigned char* variable = memory + GUARD;
+    std::memcpy(variable, "old text", 9);
+
+    capture_console console(replies);
+    conio::vin("Label", variable, spec.c_str(), default_value, units.c_str());
+
+    const std::size_t own = kind >= 0 ? variable_size(kind) : 0;
+    for (std::size_t i = 0; i < sizeof memory; ++i) {
+        if (i < GUARD || i >= GUARD + 40) FUZZ_CHECK(memory[i] == 0xA5);
+    }
+    if (kind != conio::VK_STRING) {
+        // "old text" past the variable's own bytes is untouched.
+        const char* original = "old text";
+        for (std::size_t i = own; i < 9; ++i) FUZZ_CHECK(variable[i] == static_cast<unsigned char>(original[i]));
+    } else {
+        FUZZ_CHECK(std::memchr(variable, 0, 40) != nullptr);
+    }
+
+    // vin refuses a spec it cannot classify or hold (with its "%", in 64 bytes).
+    const bool refused = spec.size() + 2 > 64;
+    if (kind < 0 || refused) {
+        FUZZ_CHECK(console.position == 0);
+    } else {
+        const std::size_t line_end = replies.find('\n');
+        FUZZ_CHECK(console.position == (line_end == std::string::npos ? replies.size() : line_end + 1));
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The formatter: any format text with arguments of every type. The length
+// returned is the whole text's, nothing is written past `size`, the text
+// is NUL-terminated and is the start of the whole text.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "conio/conio.hpp"
+#include "fuzz_input.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz_input input(data, size);
+    const auto size_choice = input.take<std::uint8_t>();
+    const auto integer = input.take<std::int64_t>();
+    const auto unsigned_value = input.take<std::uint32_t>();
+    const auto floating = input.take<double>();
+    const auto small = input.take<std::int16_t>();
+    const std::string text = input.text(24);
+    const std::string format_text = input.rest();
+    if (format_text.size() > 512) return 0;
+
+    constexpr std::size_t GUARD = 16;
+    const std::size_t buffer_size = size_choice % 80;
+    std::vector<char> buffer(buffer_size + GUARD, '\x5a');
+    const std::size_t length = conio::format(buffer.data(), buffer_size, format_text.c_str(), integer,
+                                             floating, text.c_str(), unsigned_value, small, 'c');
+    for (std::size_t i = buffer_size; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == '\x5a');
+    if (buffer_size > 0) {
+        const std::size_t shown = length < buffer_size - 1 ? length : buffer_size - 1;
+        FUZZ_CHECK(buffer[shown] == '\0');
+    }
+    if (length < (1u << 20)) {
+        std::vector<char> whole(length + 1, '\x5a');
+        const std::size_t again = conio::format(whole.data(), whole.size(), format_text.c_str(), integer,
+                                                floating, text.c_str(), unsigned_value, small, 'c');
+        FUZZ_CHECK(again == length);
+        FUZZ_CHECK(whole[length] == '\0');
+        if (buffer_size > 0) {
+            const std::size_t shown = length < buffer_size - 1 ? length : buffer_size - 1;
+            FUZZ_CHECK(std::string(buffer.data(), shown) == std::string(whole.data(), shown));
+        }
+    }
+    return 0;
+}
