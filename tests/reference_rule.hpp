@@ -88,18 +88,19 @@ inline char digit_at(const decimal& value, long index) {
 
 // "%.{precision}f" under the rule.
 inline std::string fixed(double value, int precision) {
-    if (value == 0) return precision == 0 ? "0" : "0." + std::string(precision, '0');
+    if (value == 0) return precision == 0 ? std::string("0") : std::string("0.").append(precision, '0');
     const decimal rounded = round_sixteen(expand(value < 0 ? -value : value));
     const long shown = rounded.exponent + precision + 1;  // significant digits shown
     std::string kept;
     for (long i = 0; i < shown; ++i) kept += digit_at(rounded, i);
     if (digit_at(rounded, shown < 0 ? -1 : shown) >= '5' && shown >= 0) increment(kept);
-    if (kept.empty()) kept = "0";
+    if (kept.empty()) kept.push_back('0');
     // kept counts units of 10^-precision.
     if (static_cast<long>(kept.size()) <= precision) kept.insert(0, precision + 1 - kept.size(), '0');
-    std::string text = kept.substr(0, kept.size() - precision);
-    if (precision > 0) text += "." + kept.substr(kept.size() - precision);
-    return (value < 0 ? "-" : "") + text;
+    std::string text = value < 0 ? "-" : "";
+    text.append(kept, 0, kept.size() - precision);
+    if (precision > 0) text.append(".").append(kept, kept.size() - precision);
+    return text;
 }
 
 // "%.{precision}e" under the rule.
@@ -117,12 +118,13 @@ inline std::string scientific(double value, int precision) {
             ++exponent;
         }
     }
-    std::string text = (value < 0 ? "-" : "") + kept.substr(0, 1);
-    if (precision > 0) text += "." + kept.substr(1);
+    std::string text = value < 0 ? "-" : "";
+    text.append(kept, 0, 1);
+    if (precision > 0) text.append(".").append(kept, 1);
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    text += exponent < 0 ? "e-" : "e+";
+    text.append(exponent < 0 ? "e-" : "e+");
     if (magnitude < 10) text += '0';
-    return text + std::to_string(magnitude);
+    return text.append(std::to_string(magnitude));
 }
 
 }  // namespace reference

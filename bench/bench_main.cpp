@@ -1,0 +1,61 @@
+// Runs the benchmarks, then prints for each pair the ratio of our time to
+// the C library's (medians when repetitions are asked for), and fails when
+// any of our outputs differed from the exact reference.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_values.hpp"
+
+namespace {
+
+// Keeps the real time of each benchmark: its median, or its only run.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string name = run.run_name.function_name;
+            if (median || times_.count(name) == 0) times_[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void print_ratios() const {
+        std::printf("\n%-44s %14s %14s %8s\n", "ours / theirs", "ours", "theirs", "ratio");
+        for (const auto& [name, time] : times_) {
+            if (name.rfind("ours/", 0) != 0) continue;
+            const std::string job = name.substr(5);
+            for (const auto& [other, other_time] : times_) {
+                const std::size_t slash = other.find('/');
+                if (other.rfind("ours/", 0) == 0 || other.substr(slash + 1) != job) continue;
+                std::printf("%-44s %14.1f %14.1f %8.3f  vs %s\n", job.c_str(), time, other_time,
+                            time / other_time, other.substr(0, slash).c_str());
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    if (bench::mismatch_seen()) {
+        std::fprintf(stderr, "FAILED: an output differed from the exact reference\n");
+        return 1;
+    }
+    return 0;
+}
