@@ -19,6 +19,19 @@ struct power_table {
 };
 constexpr power_table POWERS_OF_TEN;
 
+// Powers of ten as doubles, 10^-22 to 10^22, for a first guess of the
+// decimal exponent (exact from 10^0 up; a wrong guess is caught below).
+struct double_power_table {
+    double value[45];
+    constexpr double_power_table() : value{} {
+        double power = 1;
+        for (int i = 22; i < 45; ++i, power *= 10) value[i] = power;
+        power = 1;
+        for (int i = 22; i >= 0; --i, power *= 10) value[i] = 1 / power;
+    }
+};
+constexpr double_power_table DOUBLE_POWERS;
+
 struct binary_parts {
     std::uint64_t significand;  // value = significand x 2^exponent
     int exponent;
@@ -38,6 +51,14 @@ binary_parts split(double magnitude) {
 // the work exactly.
 bool scale_exactly(std::uint64_t significand, int exponent, int scale, uint128& integer,
                    bool& half_or_more) {
+    if (scale >= 0 && scale <= 19 && exponent < 0 && exponent > -128) {
+        // The usual case: one 64 x 64 bit product, shifted.
+        const uint128 product = uint128{significand} * static_cast<std::uint64_t>(POWERS_OF_TEN.value[scale]);
+        const int shift = -exponent;
+        integer = product >> shift;
+        half_or_more = ((product >> (shift - 1)) & 1) != 0;
+        return true;
+    }
     if (scale >= 0) {
         if (scale > 22) return false;  // 2^53 x 10^22 < 2^127
         const uint128 product = uint128{significand} * POWERS_OF_TEN.value[scale];
@@ -158,7 +179,10 @@ decimal16 round_to_16_digits(double magnitude) {
     // exponent is that or one more.
     const int leading_bit = parts.exponent + 52;
     int exponent = (leading_bit * 78913) >> 18;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    if (exponent >= -23 && exponent <= 21 && magnitude >= DOUBLE_POWERS.value[exponent + 23]) {
+        ++exponent;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
         uint128 integer = 0;
         bool half_or_more = false;
         if (!scale_exactly(parts.significand, parts.exponent, 15 - exponent, integer,
@@ -167,10 +191,11 @@ decimal16 round_to_16_digits(double magnitude) {
         }
         if (integer >= TEN_TO_16) {
             ++exponent;
-            continue;
+        } else if (integer < TEN_TO_15) {
+            --exponent;
+        } else {
+            return carry_into(static_cast<std::uint64_t>(integer), half_or_more, exponent);
         }
-        if (integer < TEN_TO_15) break;  // the estimate cannot be low; never seen
-        return carry_into(static_cast<std::uint64_t>(integer), half_or_more, exponent);
     }
     return round_to_16_digits_exact(magnitude);
 }

@@ -25,4 +25,12 @@ decimal16 round_to_16_digits(double magnitude);
 // The full decimal expansion path alone, for every finite positive double.
 decimal16 round_to_16_digits_exact(double magnitude);
 
+// The value printed in fixed notation with `precision` decimals, as an
+// integer count of 10^-precision: `units` followed by `zeros` zeros.
+struct fixed_value {
+    std::uint64_t units;
+    std::int64_t zeros;
+};
+fixed_value fixed_units(const decimal16& value, std::int64_t precision);
+
 }  // namespace conio::detail

@@ -219,7 +219,11 @@ void put_conversion(format_sink& sink, const conversion_spec& spec, argument_lis
 }
 
 bool is_known_letter(char letter) {
-    return letter != '\0' && std::strchr("csdiuoxXfFeEgG", letter) != nullptr;
+    switch (letter) {
+        case 'c': case 's': case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': return true;
+        default: return false;
+    }
 }
 
 void format_into(format_sink& sink, const char* format, const format_arg* args, std::size_t count) {

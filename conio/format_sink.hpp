@@ -41,6 +41,23 @@ struct format_sink {
     }
 
     void write(const char* text, std::size_t length) {
+        if (length <= 16 && capacity - used >= length) {
+            // Short pieces, the common case: two overlapping fixed-size
+            // copies instead of a call.
+            char* to = buffer + used;
+            if (length >= 8) {
+                std::memcpy(to, text, 8);
+                std::memcpy(to + length - 8, text + length - 8, 8);
+            } else if (length >= 4) {
+                std::memcpy(to, text, 4);
+                std::memcpy(to + length - 4, text + length - 4, 4);
+            } else {
+                for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
+            }
+            used += length;
+            total += length;
+            return;
+        }
         while (length != 0) {
             if (used == capacity && !make_room()) {
                 total += length;

@@ -1,32 +1,64 @@
 // ndec: the fewest decimals that print a float or double exactly enough.
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "conio/conio.hpp"
+#include "conio/decimal.hpp"
 #include "conio/float_kind.hpp"
 #include "conio/limits.hpp"
 
 namespace conio {
+namespace {
+
+constexpr double TOLERANCE = 1e-9;
+constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
+constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The trial text read back with a correctly rounded parser.
+double read_back_text(const char* trial_format, double number) {
+    char trial[detail::TRIAL_TEXT_SIZE];
+    const std::size_t length = format(trial, sizeof trial, trial_format, number);
+    double read_back = 0;
+    std::from_chars(trial, trial + length, read_back);
+    return read_back;
+}
+
+// The fixed-point trial with `decimals` decimals read back, without the
+// text: the printed number is units / 10^decimals, and when both are
+// exact doubles one division rounds it correctly, as reading the text
+// would. Other numbers go through the text.
+double read_back_fixed(const detail::decimal16& decimal, bool negative, int decimals,
+                       const char* trial_format, double number) {
+    const detail::fixed_value fixed = detail::fixed_units(decimal, decimals);
+    if (fixed.zeros != 0 || fixed.units >= EXACT_INTEGER_LIMIT) return read_back_text(trial_format, number);
+    const double magnitude = static_cast<double>(fixed.units) / POWERS_OF_TEN[decimals];
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
 
 int ndec(const void* value, const char* spec) {
     const std::int8_t kind = cf(spec);
     const double number = read_floating(value, kind);
     if (!std::isfinite(number)) return 0;
     const char letter = conversion_letter(spec);
+    const bool fixed = letter == 'f' || letter == 'F';
+    const double magnitude = std::fabs(number);
+    const detail::decimal16 decimal =
+        magnitude == 0 ? detail::decimal16{0, 0} : detail::round_to_16_digits(magnitude);
 
     char trial_format[8] = {'%', '.', '0', 0, 0, 0, 0, 0};
     std::size_t letter_at = 3;
     if (kind == VK_DOUBLE) trial_format[letter_at++] = 'l';
     trial_format[letter_at] = letter;
 
-    char trial[detail::TRIAL_TEXT_SIZE];
     for (int decimals = 0; decimals <= 9; ++decimals) {
         trial_format[2] = static_cast<char>('0' + decimals);
-        format(trial, sizeof trial, trial_format, number);
-        double read_back = std::strtod(trial, nullptr);
+        double read_back = fixed ? read_back_fixed(decimal, number < 0, decimals, trial_format, number)
+                                 : read_back_text(trial_format, number);
         if (kind == VK_FLOAT) read_back = detail::nearest_float(read_back);
-        if (std::fabs(number - read_back) < 1e-9) return decimals;
+        if (std::fabs(number - read_back) < TOLERANCE) return decimals;
     }
     return 10;
 }
