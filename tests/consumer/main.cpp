@@ -1,0 +1,12 @@
+#include <cstdio>
+
+#include "conio/conio.hpp"
+
+int main() {
+    char text[32];
+    conio::format(text, sizeof text, "%.3lf", 0.0625);
+    std::printf("%s\n", text);
+    const double value = 1234.5;
+    conio::vpr("Radius", &value, "lf in\n");
+    return 0;
+}
