@@ -34,7 +34,7 @@ const char* check_groove_radius(double value) {
 const char* check_tool_diameter(double value) {
     const double path = groove_radius - value * HALF;
     return std::fabs(value) < SIZE_LIMIT && std::fabs(path) < SIZE_LIMIT ? nullptr
-                                                                          : messages::SIZE_REFUSED;
+                                                                         : messages::SIZE_REFUSED;
 }
 
 // Refuses an increment that would never end the table, or would make it
@@ -49,7 +49,9 @@ const char* check_linear_increment(double value) {
     return check_increment(value, groove_radius - tool_diameter * HALF);
 }
 
-const char* check_angular_increment(double value) { return check_increment(value, ANGLE_UPPER_BOUND); }
+const char* check_angular_increment(double value) {
+    return check_increment(value, ANGLE_UPPER_BOUND);
+}
 
 // Asks until the reply can be used. False when the input ends after a
 // refusal: a script that needed a correction gets no table made from
@@ -117,21 +119,20 @@ int groove_run() {
     conio::print("%s\n", messages::TITLE);
     if (!table_open(outfile, outfile_name)) return fail(messages::OPEN_FAILED);
 
-    if (!ask_value(messages::GROOVE_RADIUS, &groove_radius, DEFAULT_GROOVE_RADIUS,
-                   messages::INCHES, check_groove_radius) ||
-        !ask_value(messages::TOOL_DIAMETER, &tool_diameter, DEFAULT_TOOL_DIAMETER,
-                   messages::INCHES, check_tool_diameter)) {
+    if (!ask_value(messages::GROOVE_RADIUS, &groove_radius, DEFAULT_GROOVE_RADIUS, messages::INCHES,
+                   check_groove_radius) ||
+        !ask_value(messages::TOOL_DIAMETER, &tool_diameter, DEFAULT_TOOL_DIAMETER, messages::INCHES,
+                   check_tool_diameter)) {
         table_close(outfile);
         return finish(EXIT_FAILED);
     }
     linear_mode = 0;
     if (ask_key(messages::KEY_PROMPT) == 'l') linear_mode = 1;
     const bool answered =
-        linear_mode == 1
-            ? ask_value(messages::LINEAR_INCREMENT, &linear_inc, DEFAULT_LINEAR_INC,
-                        messages::INCHES, check_linear_increment)
-            : ask_value(messages::ANGULAR_INCREMENT, &angular_inc, DEFAULT_ANGULAR_INC,
-                        messages::DEGREES, check_angular_increment);
+        linear_mode == 1 ? ask_value(messages::LINEAR_INCREMENT, &linear_inc, DEFAULT_LINEAR_INC,
+                                     messages::INCHES, check_linear_increment)
+                         : ask_value(messages::ANGULAR_INCREMENT, &angular_inc, DEFAULT_ANGULAR_INC,
+                                     messages::DEGREES, check_angular_increment);
     if (!answered) {
         table_close(outfile);
         return finish(EXIT_FAILED);

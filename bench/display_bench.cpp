@@ -82,8 +82,10 @@ const bool registered = [] {
             bench::mismatch_seen() = true;
         }
         benchmark::RegisterBenchmark(("ours/ndec " + name).c_str(), ours_ndec, TYPICAL[i]);
-        benchmark::RegisterBenchmark(("snprintf/ndec " + name).c_str(), c_library_trials, TYPICAL[i]);
-        benchmark::RegisterBenchmark(("from_chars/ndec " + name).c_str(), from_chars_trials, TYPICAL[i]);
+        benchmark::RegisterBenchmark(("snprintf/ndec " + name).c_str(), c_library_trials,
+                                     TYPICAL[i]);
+        benchmark::RegisterBenchmark(("from_chars/ndec " + name).c_str(), from_chars_trials,
+                                     TYPICAL[i]);
         benchmark::RegisterBenchmark(("ours/vpr " + name).c_str(), ours_vpr, TYPICAL[i]);
         benchmark::RegisterBenchmark(("snprintf/vpr " + name).c_str(), c_library_vpr, TYPICAL[i]);
     }

@@ -44,7 +44,8 @@ void to_chars(benchmark::State& state, int precision, bench::value_set set) {
     char out[64];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::to_chars(out, out + sizeof out, values[i], std::chars_format::fixed, precision));
+        benchmark::DoNotOptimize(
+            std::to_chars(out, out + sizeof out, values[i], std::chars_format::fixed, precision));
         benchmark::ClobberMemory();
         i = (i + 1) % values.size();
     }
@@ -53,14 +54,17 @@ void to_chars(benchmark::State& state, int precision, bench::value_set set) {
 // Our output on every value of every set must be the reference's.
 void check_against_reference() {
     char out[64];
-    for (bench::value_set set : {bench::value_set::unit, bench::value_set::thousand, bench::value_set::log_range}) {
+    for (bench::value_set set :
+         {bench::value_set::unit, bench::value_set::thousand, bench::value_set::log_range}) {
         for (const format_case& f : FORMATS) {
             for (double value : bench::values(set)) {
                 conio::format(out, sizeof out, f.format, value);
                 std::string expected = reference::fixed(value, f.precision);
-                if (f.precision == 3 && expected.size() < 6) expected = std::string(6 - expected.size(), ' ') + expected;
+                if (f.precision == 3 && expected.size() < 6)
+                    expected = std::string(6 - expected.size(), ' ') + expected;
                 if (expected != out) {
-                    std::fprintf(stderr, "MISMATCH %s of %.17g: %s != %s\n", f.format, value, out, expected.c_str());
+                    std::fprintf(stderr, "MISMATCH %s of %.17g: %s != %s\n", f.format, value, out,
+                                 expected.c_str());
                     bench::mismatch_seen() = true;
                 }
             }
@@ -70,12 +74,15 @@ void check_against_reference() {
 
 const bool registered = [] {
     check_against_reference();
-    for (bench::value_set set : {bench::value_set::unit, bench::value_set::thousand, bench::value_set::log_range}) {
+    for (bench::value_set set :
+         {bench::value_set::unit, bench::value_set::thousand, bench::value_set::log_range}) {
         for (const format_case& f : FORMATS) {
             const std::string suffix = std::string(f.format) + " " + bench::set_name(set);
             benchmark::RegisterBenchmark(("ours/format " + suffix).c_str(), ours, f.format, set);
-            benchmark::RegisterBenchmark(("snprintf/format " + suffix).c_str(), c_library, f.format, set);
-            benchmark::RegisterBenchmark(("to_chars/format " + suffix).c_str(), to_chars, f.precision, set);
+            benchmark::RegisterBenchmark(("snprintf/format " + suffix).c_str(), c_library, f.format,
+                                         set);
+            benchmark::RegisterBenchmark(("to_chars/format " + suffix).c_str(), to_chars,
+                                         f.precision, set);
         }
     }
     return true;

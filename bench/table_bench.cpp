@@ -102,7 +102,8 @@ void check_against_reference() {
     for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + angular_inc, ++rows) {
         const double x = path_radius * std::cos(angle * DEG_TO_RAD);
         const double doc = std::sqrt(path_squared - x * x) + tool_radius;
-        const std::string row = in_six(reference::fixed(x, 3)) + "  " + in_six(reference::fixed(doc, 3)) + "\r\n";
+        const std::string row =
+            in_six(reference::fixed(x, 3)) + "  " + in_six(reference::fixed(doc, 3)) + "\r\n";
         if (bytes.compare(at, row.size(), row) != 0) {
             std::fprintf(stderr, "MISMATCH table row %ld\n", rows);
             bench::mismatch_seen() = true;
@@ -116,8 +117,10 @@ void check_against_reference() {
 const bool registered = [] {
     check_against_reference();
     benchmark::RegisterBenchmark("ours/table 1000001 rows", ours)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("fprintf/table 1000001 rows", c_library)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("fwrite/table 1000001 rows", single_fwrite)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("fprintf/table 1000001 rows", c_library)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("fwrite/table 1000001 rows", single_fwrite)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -4,11 +4,11 @@
 namespace conio::detail {
 
 enum : unsigned {
-    FLAG_LEFT = 1,    // -
-    FLAG_PLUS = 2,    // +
-    FLAG_SPACE = 4,   // space
-    FLAG_ALT = 8,     // #
-    FLAG_ZERO = 16,   // 0
+    FLAG_LEFT = 1,   // -
+    FLAG_PLUS = 2,   // +
+    FLAG_SPACE = 4,  // space
+    FLAG_ALT = 8,    // #
+    FLAG_ZERO = 16,  // 0
 };
 
 enum class length_modifier : unsigned char { none, hh, h, l, ll, big_l, other };

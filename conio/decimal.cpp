@@ -53,7 +53,8 @@ bool scale_exactly(std::uint64_t significand, int exponent, int scale, uint128& 
                    bool& half_or_more) {
     if (scale >= 0 && scale <= 19 && exponent < 0 && exponent > -128) {
         // The usual case: one 64 x 64 bit product, shifted.
-        const uint128 product = uint128{significand} * static_cast<std::uint64_t>(POWERS_OF_TEN.value[scale]);
+        const uint128 product =
+            uint128{significand} * static_cast<std::uint64_t>(POWERS_OF_TEN.value[scale]);
         const int shift = -exponent;
         integer = product >> shift;
         half_or_more = ((product >> (shift - 1)) & 1) != 0;

@@ -72,8 +72,8 @@ bool engineering_text(double value, std::int8_t kind, const surrounding_text& ar
 
     char engineering_format[FORMAT_SIZE];
     const char* number_format = kind == VK_FLOAT ? "f E%-d" : "lf E%-d";
-    const std::size_t needed = around.before_length + 4 + std::strlen(number_format) +
-                               around.after_length + 1;
+    const std::size_t needed =
+        around.before_length + 4 + std::strlen(number_format) + around.after_length + 1;
     if (needed > sizeof engineering_format) return false;
     std::size_t at = 0;
     std::memcpy(engineering_format + at, around.before, around.before_length);

@@ -265,7 +265,8 @@ void put_floating(format_sink& sink, const conversion_spec& spec, double value) 
             char* end = body + sizeof body;
             const std::size_t length =
                 fixed.units <= UINT32_MAX
-                    ? short_fixed_body(end, static_cast<std::uint32_t>(fixed.units), precision, point)
+                    ? short_fixed_body(end, static_cast<std::uint32_t>(fixed.units), precision,
+                                       point)
                     : short_fixed_body(end, fixed.units, precision, point);
             put_padded(sink, spec, sign.text, sign.length, length, true,
                        [&] { sink.write(end - length, length); });

@@ -107,11 +107,20 @@ conversion_spec parse_directive(const char*& cursor, argument_list& arguments) {
             spec.length = cursor[1] == 'l' ? length_modifier::ll : length_modifier::l;
             cursor += cursor[1] == 'l' ? 2 : 1;
             break;
-        case 'L': spec.length = length_modifier::big_l; ++cursor; break;
-        case 'q': spec.length = length_modifier::ll; ++cursor; break;
+        case 'L':
+            spec.length = length_modifier::big_l;
+            ++cursor;
+            break;
+        case 'q':
+            spec.length = length_modifier::ll;
+            ++cursor;
+            break;
         case 'j':
         case 'z':
-        case 't': spec.length = length_modifier::other; ++cursor; break;
+        case 't':
+            spec.length = length_modifier::other;
+            ++cursor;
+            break;
         default: break;
     }
     spec.letter = *cursor;
@@ -133,14 +142,17 @@ void put_integer(format_sink& sink, const conversion_spec& spec, const format_ar
         if (spec.length == length_modifier::h) value = static_cast<std::int16_t>(value);
         if (spec.length == length_modifier::hh) value = static_cast<std::int8_t>(value);
         negative = value < 0;
-        magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        magnitude =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     } else {
         magnitude = as_unsigned(arg);
         if (spec.length == length_modifier::h) magnitude = static_cast<std::uint16_t>(magnitude);
         if (spec.length == length_modifier::hh) magnitude = static_cast<std::uint8_t>(magnitude);
     }
 
-    const unsigned base = spec.letter == 'o' ? 8 : (spec.letter == 'x' || spec.letter == 'X') ? 16 : 10;
+    const unsigned base = spec.letter == 'o'                           ? 8
+                          : (spec.letter == 'x' || spec.letter == 'X') ? 16
+                                                                       : 10;
     const char* digit_set = spec.letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
     int count = 0;
@@ -220,8 +232,20 @@ void put_conversion(format_sink& sink, const conversion_spec& spec, argument_lis
 
 bool is_known_letter(char letter) {
     switch (letter) {
-        case 'c': case 's': case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': return true;
+        case 'c':
+        case 's':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': return true;
         default: return false;
     }
 }

@@ -9,8 +9,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool group_digits(char* text, std::size_t& length, std::size_t capacity,
-                  std::size_t number_start, std::size_t number_end) {
+bool group_digits(char* text, std::size_t& length, std::size_t capacity, std::size_t number_start,
+                  std::size_t number_end) {
     const std::size_t limit = number_end < length ? number_end : length;
     std::size_t first = number_start;
     while (first < limit && (text[first] == ' ' || text[first] == '+' || text[first] == '-')) {

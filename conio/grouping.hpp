@@ -13,7 +13,7 @@ namespace conio::detail {
 // `text` is NUL-terminated, `length` long, in a buffer of `capacity` bytes.
 // Updates `length`; false when the grouped text would not fit (the text
 // is then unchanged).
-bool group_digits(char* text, std::size_t& length, std::size_t capacity,
-                  std::size_t number_start, std::size_t number_end);
+bool group_digits(char* text, std::size_t& length, std::size_t capacity, std::size_t number_start,
+                  std::size_t number_end);
 
 }  // namespace conio::detail

@@ -31,7 +31,8 @@ double read_back_text(const char* trial_format, double number) {
 double read_back_fixed(const detail::decimal16& decimal, bool negative, int decimals,
                        const char* trial_format, double number) {
     const detail::fixed_value fixed = detail::fixed_units(decimal, decimals);
-    if (fixed.zeros != 0 || fixed.units >= EXACT_INTEGER_LIMIT) return read_back_text(trial_format, number);
+    if (fixed.zeros != 0 || fixed.units >= EXACT_INTEGER_LIMIT)
+        return read_back_text(trial_format, number);
     const double magnitude = static_cast<double>(fixed.units) / POWERS_OF_TEN[decimals];
     return negative ? -magnitude : magnitude;
 }
@@ -55,8 +56,9 @@ int ndec(const void* value, const char* spec) {
 
     for (int decimals = 0; decimals <= 9; ++decimals) {
         trial_format[2] = static_cast<char>('0' + decimals);
-        double read_back = fixed ? read_back_fixed(decimal, number < 0, decimals, trial_format, number)
-                                 : read_back_text(trial_format, number);
+        double read_back =
+            fixed ? read_back_fixed(decimal, number < 0, decimals, trial_format, number)
+                  : read_back_text(trial_format, number);
         if (kind == VK_FLOAT) read_back = detail::nearest_float(read_back);
         if (std::fabs(number - read_back) < TOLERANCE) return decimals;
     }

@@ -11,7 +11,9 @@ struct capture_console {
     std::size_t position = 0;
     conio::console_io io{write, flush, read, this};
 
-    explicit capture_console(std::string bytes = {}) : input(std::move(bytes)) { conio::set_console(&io); }
+    explicit capture_console(std::string bytes = {}) : input(std::move(bytes)) {
+        conio::set_console(&io);
+    }
     ~capture_console() { conio::set_console(nullptr); }
     capture_console(const capture_console&) = delete;
     capture_console& operator=(const capture_console&) = delete;

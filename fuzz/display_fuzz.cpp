@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (shown == "vpr ERROR\n") return 0;
-    if (kind != conio::VK_STRING && spec.find("vpr ERROR") == std::string::npos) FUZZ_CHECK(shown.find("vpr ERROR") == std::string::npos);
+    if (kind != conio::VK_STRING && spec.find("vpr ERROR") == std::string::npos)
+        FUZZ_CHECK(shown.find("vpr ERROR") == std::string::npos);
     if (spec.find('\n') != std::string::npos) FUZZ_CHECK(shown.find('\n') != std::string::npos);
 
     // A bare fixed-point spec with a plain trailing text shows the value
@@ -73,9 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::memcpy(&number, value, sizeof number);
         }
         const std::size_t trailing = std::strlen(letter + 1);
-        FUZZ_CHECK(shown.size() > trailing && shown.compare(shown.size() - trailing, trailing, letter + 1) == 0);
+        FUZZ_CHECK(shown.size() > trailing &&
+                   shown.compare(shown.size() - trailing, trailing, letter + 1) == 0);
         if (kind == conio::VK_DOUBLE && std::isfinite(number)) {
-            FUZZ_CHECK(std::fabs(read_grouped(shown.substr(0, shown.size() - trailing)) - number) < 1e-9);
+            FUZZ_CHECK(std::fabs(read_grouped(shown.substr(0, shown.size() - trailing)) - number) <
+                       1e-9);
         }
     }
     return 0;

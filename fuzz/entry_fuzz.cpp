@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind != conio::VK_STRING) {
         // "old text" past the variable's own bytes is untouched.
         const char* original = "old text";
-        for (std::size_t i = own; i < 9; ++i) FUZZ_CHECK(variable[i] == static_cast<unsigned char>(original[i]));
+        for (std::size_t i = own; i < 9; ++i)
+            FUZZ_CHECK(variable[i] == static_cast<unsigned char>(original[i]));
     } else {
         FUZZ_CHECK(std::memchr(variable, 0, 40) != nullptr);
     }
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(console.position == 0);
     } else {
         const std::size_t line_end = replies.find('\n');
-        FUZZ_CHECK(console.position == (line_end == std::string::npos ? replies.size() : line_end + 1));
+        FUZZ_CHECK(console.position ==
+                   (line_end == std::string::npos ? replies.size() : line_end + 1));
     }
     return 0;
 }

@@ -16,7 +16,9 @@ speaker_emulation& emulated_speaker() {
 }
 
 std::uint8_t emulated_in(void*, std::uint16_t port) { return emulated_speaker().in(port); }
-void emulated_out(void*, std::uint16_t port, std::uint8_t value) { emulated_speaker().out(port, value); }
+void emulated_out(void*, std::uint16_t port, std::uint8_t value) {
+    emulated_speaker().out(port, value);
+}
 
 std::int32_t steady_clock_ms(void*) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(

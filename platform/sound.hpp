@@ -32,7 +32,7 @@ sound_output system_sound_output();
 // Fills `samples` with a square wave of `frequency` Hz at `rate` samples
 // a second, starting high at `amplitude`; gives the next phase (in
 // samples) so that a wave can be continued.
-double fill_square_wave(std::int16_t* samples, std::size_t count, double frequency,
-                        unsigned rate, std::int16_t amplitude, double phase = 0);
+double fill_square_wave(std::int16_t* samples, std::size_t count, double frequency, unsigned rate,
+                        std::int16_t amplitude, double phase = 0);
 
 }  // namespace platform

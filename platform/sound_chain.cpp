@@ -10,7 +10,8 @@ bool searched = false;
 const sound_device* device() {
     if (!searched) {
         searched = true;
-        for (const sound_device* const* candidate = SOUND_DEVICES; *candidate != nullptr; ++candidate) {
+        for (const sound_device* const* candidate = SOUND_DEVICES; *candidate != nullptr;
+             ++candidate) {
             if ((*candidate)->open()) {
                 chosen = *candidate;
                 break;

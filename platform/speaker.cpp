@@ -3,7 +3,7 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t CHANNEL_2 = 0x80;     // bits 6-7 of the mode byte: 10
+constexpr std::uint8_t CHANNEL_2 = 0x80;  // bits 6-7 of the mode byte: 10
 constexpr std::uint8_t CHANNEL_BITS = 0xC0;
 constexpr std::uint8_t ACCESS_LOW = 0x10;
 constexpr std::uint8_t ACCESS_HIGH = 0x20;

@@ -19,10 +19,10 @@ TEST(Cf, ClassifiesByTheLettersItHolds) {
         const char* spec;
         int kind;
     } rows[] = {
-        {"c", 0},   {"s", 1},   {"hd", 2},  {"hi", 2},  {"hu", 3},       {"d", 4},  {"i", 4},
-        {"u", 5},   {"ld", 6},  {"lu", 7},  {"f", 8},   {"e", 8},        {"g", 8},  {"E", 8},
-        {"lf", 9},  {"Lf", 9},  {"le", 9},  {"lg", 9},  {"du", 5},       {"df", 8}, {"uf", 8},
-        {"hf", 6},  {"hlf", 8}, {"l", 1},   {"lf sec", 0}, {"%d items", 1}, {"lx", 1},
+        {"c", 0},  {"s", 1},   {"hd", 2}, {"hi", 2},     {"hu", 3},       {"d", 4},  {"i", 4},
+        {"u", 5},  {"ld", 6},  {"lu", 7}, {"f", 8},      {"e", 8},        {"g", 8},  {"E", 8},
+        {"lf", 9}, {"Lf", 9},  {"le", 9}, {"lg", 9},     {"du", 5},       {"df", 8}, {"uf", 8},
+        {"hf", 6}, {"hlf", 8}, {"l", 1},  {"lf sec", 0}, {"%d items", 1}, {"lx", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.spec);
@@ -51,10 +51,19 @@ TEST(Ndec, FewestExactDecimals) {
         const char* spec;
         int decimals;
     } rows[] = {
-        {1.0, "lf", 0},          {0.25, "lf", 2},        {0.0625, "lf", 4},     {5.0, "lf", 0},
-        {0.1, "lf", 1},          {1.0 / 3, "lf", 9},       // a 17-digit double never reads back:     {1e-10, "lf", 0},      {12345.678, "lg", 8},
-        {12345.678, "le", 7},    {16777217.5, "lf", 1},  {12345678901234568.0, "lf", 10},
-        {INFINITY, "lf", 0},     {NAN, "lf", 0},         {-0.0625, "lf", 4},
+        {1.0, "lf", 0},
+        {0.25, "lf", 2},
+        {0.0625, "lf", 4},
+        {5.0, "lf", 0},
+        {0.1, "lf", 1},
+        {1.0 / 3, "lf", 9},  // a 17-digit double never reads back:     {1e-10, "lf", 0},
+                             // {12345.678, "lg", 8},
+        {12345.678, "le", 7},
+        {16777217.5, "lf", 1},
+        {12345678901234568.0, "lf", 10},
+        {INFINITY, "lf", 0},
+        {NAN, "lf", 0},
+        {-0.0625, "lf", 4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.spec) + " " + std::to_string(row.value));
@@ -135,8 +144,9 @@ TEST(Vpr, GroupsOnlyTheNumbersOwnIntegerDigits) {
 TEST(Vpr, RefusesUnclassifiedAndOversizedSpecs) {
     const double value = 1.0;
     EXPECT_EQ(shown("Label", &value, "x"), "cf ERROR\nvpr ERROR\n");
-    EXPECT_EQ(shown("", &value, "%lf and a long long format text that will not fit into the buffer"),
-              "vpr ERROR\n");
+    EXPECT_EQ(
+        shown("", &value, "%lf and a long long format text that will not fit into the buffer"),
+        "vpr ERROR\n");
     EXPECT_EQ(shown("", &value, "%900000lf"), "vpr ERROR\n");
     // A mismatched format spec prints the formatter's defined text.
     EXPECT_EQ(shown("", "abc", "%d items"), "%!d items");
@@ -201,9 +211,14 @@ TEST(Grouping, PostPassOnFinishedText) {
         std::size_t start;
         const char* grouped;
     } rows[] = {
-        {"1234", 0, "1,234"},       {"123", 0, "123"},          {"-1234567.25", 0, "-1,234,567.25"},
-        {"   1234.50", 0, "   1,234.50"}, {"inf", 0, "inf"},     {"", 0, ""},
-        {"No. 12345 m2", 4, "No. 12,345 m2"}, {"+1000 E3", 0, "+1,000 E3"},
+        {"1234", 0, "1,234"},
+        {"123", 0, "123"},
+        {"-1234567.25", 0, "-1,234,567.25"},
+        {"   1234.50", 0, "   1,234.50"},
+        {"inf", 0, "inf"},
+        {"", 0, ""},
+        {"No. 12345 m2", 4, "No. 12,345 m2"},
+        {"+1000 E3", 0, "+1,000 E3"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -24,15 +24,19 @@ struct guarded {
     }
     // Bytes of the variable area beyond `size` that changed.
     bool untouched_beyond(std::size_t size) const {
-        for (unsigned char b : before) if (b != 0xA5) return false;
-        for (unsigned char b : after) if (b != 0xA5) return false;
-        for (std::size_t i = size; i < sizeof variable; ++i) if (variable[i] != 0xA5) return false;
+        for (unsigned char b : before)
+            if (b != 0xA5) return false;
+        for (unsigned char b : after)
+            if (b != 0xA5) return false;
+        for (std::size_t i = size; i < sizeof variable; ++i)
+            if (variable[i] != 0xA5) return false;
         return true;
     }
 };
 
 template <typename T>
-T ask(const char* spec, double default_value, const std::string& reply, std::string* screen = nullptr) {
+T ask(const char* spec, double default_value, const std::string& reply,
+      std::string* screen = nullptr) {
     console_capture console(reply);
     guarded memory;
     conio::vin("Value", memory.variable, spec, default_value, "u");
@@ -129,7 +133,11 @@ TEST(Vin, SpecWithLineBreakRunsOverLines) {
 
 TEST(ReplyLine, WholeLineConsumedFirst39Kept) {
     const std::string long_line = std::string(10000, '7') + "\n";
-    console_capture console(long_line + "8\r\n" + std::string("4\0" "5\n", 4) + "\r\r\n" + "last");
+    console_capture console(long_line + "8\r\n" +
+                            std::string("4\0"
+                                        "5\n",
+                                        4) +
+                            "\r\r\n" + "last");
     char reply[40];
     conio::read_reply(reply, sizeof reply);
     EXPECT_EQ(std::string(reply), std::string(39, '7'));

@@ -59,9 +59,9 @@ TEST(FormatRule, HalvesRoundUpAfterSixteenDigits) {
 
 TEST(FormatRule, ZeroAndRoundingToZero) {
     const float_case rows[] = {
-        {"%6.3lf", -3.5e-15, "-0.000"}, {"%6.3lf", -0.0, " 0.000"}, {"%6.3lf", 0.0, " 0.000"},
+        {"%6.3lf", -3.5e-15, "-0.000"}, {"%6.3lf", -0.0, " 0.000"},   {"%6.3lf", 0.0, " 0.000"},
         {"%.0f", -0.4, "-0"},           {"%e", -0.0, "0.000000e+00"}, {"%g", -0.0, "0"},
-        {"%+.1f", -0.0, "+0.0"},        {"%.3f", 0.0004, "0.000"},   {"%.3f", 0.0005, "0.001"},
+        {"%+.1f", -0.0, "+0.0"},        {"%.3f", 0.0004, "0.000"},    {"%.3f", 0.0005, "0.001"},
         {"%.2f", -0.004, "-0.00"},
     };
     check_rows(rows, std::size(rows));
@@ -69,7 +69,7 @@ TEST(FormatRule, ZeroAndRoundingToZero) {
 
 TEST(FormatRule, CarriesThroughExponentAndStyle) {
     const float_case rows[] = {
-        {"%.3e", 9.9996, "1.000e+01"},   {"%.0e", 9.5, "1e+01"},      {"%.2f", 9.999, "10.00"},
+        {"%.3e", 9.9996, "1.000e+01"},   {"%.0e", 9.5, "1e+01"},       {"%.2f", 9.999, "10.00"},
         {"%.3g", 999.7, "1e+03"},        {"%#.3g", 999.7, "1.00e+03"}, {"%g", 999999.5, "1e+06"},
         {"%g", 0.00009999995, "0.0001"}, {"%.1e", -9.96, "-1.0e+01"},  {"%.0f", 99.5, "100"},
     };
@@ -78,11 +78,20 @@ TEST(FormatRule, CarriesThroughExponentAndStyle) {
 
 TEST(FormatRule, GeneralStyleChoiceAndTrailingZeros) {
     const float_case rows[] = {
-        {"%g", 0.0001, "0.0001"},   {"%g", 0.00001, "1e-05"},         {"%g", 100000, "100000"},
-        {"%g", 1e6, "1e+06"},       {"%g", 123456789.0, "1.23457e+08"}, {"%g", 1.5, "1.5"},
-        {"%.0g", 25, "3e+01"},      {"%#g", 1.0, "1.00000"},          {"%#.0f", 2.0, "2."},
-        {"%#.0e", 2.0, "2.e+00"},   {"%G", 1e-10, "1E-10"},           {"%g", 0.0, "0"},
-        {"%#.20g", 1.0 / 3, "0.33333333333333330000"}, {"%.20g", 1.0 / 3, "0.3333333333333333"},
+        {"%g", 0.0001, "0.0001"},
+        {"%g", 0.00001, "1e-05"},
+        {"%g", 100000, "100000"},
+        {"%g", 1e6, "1e+06"},
+        {"%g", 123456789.0, "1.23457e+08"},
+        {"%g", 1.5, "1.5"},
+        {"%.0g", 25, "3e+01"},
+        {"%#g", 1.0, "1.00000"},
+        {"%#.0f", 2.0, "2."},
+        {"%#.0e", 2.0, "2.e+00"},
+        {"%G", 1e-10, "1E-10"},
+        {"%g", 0.0, "0"},
+        {"%#.20g", 1.0 / 3, "0.33333333333333330000"},
+        {"%.20g", 1.0 / 3, "0.3333333333333333"},
         // The double is 1.00000000000000005250476...e+300; past 16 digits only zeros show.
         {"%.20e", 1e300, "1.00000000000000000000e+300"},
     };
@@ -96,8 +105,7 @@ TEST(FormatRule, WholeDoubleRange) {
     EXPECT_EQ(formatted("%.3e", 4.9406564584124654e-324), "4.941e-324");
     EXPECT_EQ(formatted("%.15e", 2.2250738585072009e-308), "2.225073858507201e-308");
     EXPECT_EQ(formatted("%.0f", 1e-320), "0");
-    EXPECT_EQ(formatted("%.325f", 4.9406564584124654e-324),
-              "0." + std::string(323, '0') + "49");
+    EXPECT_EQ(formatted("%.325f", 4.9406564584124654e-324), "0." + std::string(323, '0') + "49");
     EXPECT_EQ(formatted("%.3e", 1e308), "1.000e+308");
 }
 
@@ -106,7 +114,9 @@ TEST(FormatRule, FastPathAgreesWithFullExpansion) {
     for (int i = 0; i < 200000; ++i) {
         double value = std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFULL);
         if (!std::isfinite(value) || value == 0) continue;
-        if (i % 2 == 0) value = std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), static_cast<int>(random() % 260) - 130);
+        if (i % 2 == 0)
+            value = std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52),
+                               static_cast<int>(random() % 260) - 130);
         const auto fast = conio::detail::round_to_16_digits(value);
         const auto exact = conio::detail::round_to_16_digits_exact(value);
         ASSERT_EQ(fast.digits, exact.digits) << value;
@@ -117,9 +127,10 @@ TEST(FormatRule, FastPathAgreesWithFullExpansion) {
 TEST(FormatSpecials, InfinityAndNan) {
     const double inf = INFINITY;
     const float_case rows[] = {
-        {"%f", inf, "inf"},    {"%F", inf, "INF"},      {"%e", -inf, "-inf"}, {"%G", -inf, "-INF"},
-        {"%f", NAN, "nan"},    {"%E", -NAN, "NAN"},     {"%6f", inf, "   inf"}, {"%06f", inf, "   inf"},
-        {"%-6fX", NAN, "nan   X"}, {"%+f", inf, "+inf"},
+        {"%f", inf, "inf"},     {"%F", inf, "INF"},      {"%e", -inf, "-inf"},
+        {"%G", -inf, "-INF"},   {"%f", NAN, "nan"},      {"%E", -NAN, "NAN"},
+        {"%6f", inf, "   inf"}, {"%06f", inf, "   inf"}, {"%-6fX", NAN, "nan   X"},
+        {"%+f", inf, "+inf"},
     };
     check_rows(rows, std::size(rows));
 }
@@ -135,12 +146,14 @@ TEST(FormatConversions, IntegersCharactersStrings) {
          "   42|42   |-0042|+42| 42"},
         {(conio::format(out, sizeof out, "%.3d|%.0d|%8.3d|%08.3d", 7, 0, -7, 7), out),
          "007||    -007|     007"},
-        {(conio::format(out, sizeof out, "%x|%#X|%o|%#o", 255u, 255u, 8u, 8u), out), "ff|0XFF|10|010"},
+        {(conio::format(out, sizeof out, "%x|%#X|%o|%#o", 255u, 255u, 8u, 8u), out),
+         "ff|0XFF|10|010"},
         {(conio::format(out, sizeof out, "%u|%hd|%hu|%hhd", -1, 70000, -1, 300), out),
          "4294967295|4464|65535|44"},
         {(conio::format(out, sizeof out, "%ld|%lu|%lld", INT64_MIN, UINT64_MAX, 1LL), out),
          "-9223372036854775808|18446744073709551615|1"},
-        {(conio::format(out, sizeof out, "%c%c|%3c|%-3c|", 'o', 107, 'x', 'y'), out), "ok|  x|y  |"},
+        {(conio::format(out, sizeof out, "%c%c|%3c|%-3c|", 'o', 107, 'x', 'y'), out),
+         "ok|  x|y  |"},
         {(conio::format(out, sizeof out, "%s|%8s|%-8s|%.3s|%s", "ab", "ab", "ab", "abcdef",
                         static_cast<const char*>(nullptr)),
           out),
@@ -212,7 +225,9 @@ TEST(FormatOracle, AgreesWithCLibraryWhereTheRuleCannotMatter) {
     for (int i = 0; i < 300000; ++i) {
         double value = std::bit_cast<double>(random());
         if (std::isnan(value)) continue;
-        if (i % 3 == 0) value = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 90);
+        if (i % 3 == 0)
+            value = std::ldexp(static_cast<double>(random() >> 11),
+                               static_cast<int>(random() % 120) - 90);
         if (value == 0) continue;
         const char letter = letters[random() % 6];
         const char* flags = flag_sets[random() % std::size(flag_sets)];
@@ -221,14 +236,18 @@ TEST(FormatOracle, AgreesWithCLibraryWhereTheRuleCannotMatter) {
         const int precision = static_cast<int>(random() % 21);
         const int width = static_cast<int>(random() % 30);
         char format_text[32];
-        std::snprintf(format_text, sizeof format_text, "%%%s%d.%d%c", flags, width, precision, letter);
+        std::snprintf(format_text, sizeof format_text, "%%%s%d.%d%c", flags, width, precision,
+                      letter);
 
         long kept = 0;
         if (std::isfinite(value)) {
             const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-            if (letter == 'f' || letter == 'F') kept = exponent + precision + 1;
-            else if (general) kept = precision == 0 ? 1 : precision;
-            else kept = precision + 1;
+            if (letter == 'f' || letter == 'F')
+                kept = exponent + precision + 1;
+            else if (general)
+                kept = precision == 0 ? 1 : precision;
+            else
+                kept = precision + 1;
             // log10 may be off by one near powers of ten: judge both.
             if (rule_may_matter(value, kept) || rule_may_matter(value, kept + 1) ||
                 rule_may_matter(value, kept - 1)) {
@@ -257,11 +276,12 @@ TEST(FormatOracle, IntegersAgreeWithCLibrary) {
         const int precision = static_cast<int>(random() % 25) - 1;
         if (precision < 0) {
             std::snprintf(format_text, sizeof format_text, "%%%s%dll%c",
-                          flag_sets[random() % std::size(flag_sets)], static_cast<int>(random() % 25), letter);
+                          flag_sets[random() % std::size(flag_sets)],
+                          static_cast<int>(random() % 25), letter);
         } else {
             std::snprintf(format_text, sizeof format_text, "%%%s%d.%dll%c",
-                          flag_sets[random() % std::size(flag_sets)], static_cast<int>(random() % 25),
-                          precision, letter);
+                          flag_sets[random() % std::size(flag_sets)],
+                          static_cast<int>(random() % 25), precision, letter);
         }
         char expected[128];
         char actual[128];

@@ -33,21 +33,24 @@ TEST(TerminalKey, SequencesCountByTheirFirstCode) {
         {"\n", 13, ""},
         {"", 13, ""},
         {"\x1b", 27, ""},
-        {"\x1b[A", 0, ""},           // cursor up
-        {"\x1b[15~x", 0, "x"},       // F5
-        {"\x1bOP", 0, ""},           // F1
-        {"\x1b[1;5C", 0, ""},        // Ctrl+Right
-        {"\xc3\xa9", 0xC3, ""},       // é
+        {"\x1b[A", 0, ""},             // cursor up
+        {"\x1b[15~x", 0, "x"},         // F5
+        {"\x1bOP", 0, ""},             // F1
+        {"\x1b[1;5C", 0, ""},          // Ctrl+Right
+        {"\xc3\xa9", 0xC3, ""},        // é
         {"\xe2\x82\xac!", 0xE2, "!"},  // €
         {"\xf0\x9f\x94\xa7", 0xF0, ""},
-        {"\xc3" "a", 0xC3, "a"},        // a broken sequence keeps the next key
+        {"\xc3"
+         "a",
+         0xC3, "a"},  // a broken sequence keeps the next key
         {"\x80", 0x80, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.bytes);
         scripted_bytes source{row.bytes};
-        EXPECT_EQ(platform::decode_terminal_key({scripted_bytes::next, scripted_bytes::unread, &source}),
-                  row.key);
+        EXPECT_EQ(
+            platform::decode_terminal_key({scripted_bytes::next, scripted_bytes::unread, &source}),
+            row.key);
         EXPECT_EQ(source.rest(), row.rest);
     }
 }
@@ -72,8 +75,9 @@ TEST(StreamKey, TakesTheLineEndThatFollows) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.bytes);
         scripted_bytes source{row.bytes};
-        EXPECT_EQ(platform::decode_stream_key({scripted_bytes::next, scripted_bytes::unread, &source}),
-                  row.key);
+        EXPECT_EQ(
+            platform::decode_stream_key({scripted_bytes::next, scripted_bytes::unread, &source}),
+            row.key);
         EXPECT_EQ(source.rest(), row.rest);
     }
 }

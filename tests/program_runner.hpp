@@ -16,12 +16,12 @@
 #include <thread>
 
 struct program_result {
-    int status = -1;       // exit status, or -1 when ended by a signal
-    int signal = 0;        // the signal that ended it
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;   // the signal that ended it
     bool timed_out = false;
-    std::string output;    // standard output
+    std::string output;  // standard output
     bool file_exists = false;
-    std::string file;      // CUTPATH.OUT
+    std::string file;  // CUTPATH.OUT
 };
 
 struct program_options {

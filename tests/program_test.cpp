@@ -105,8 +105,10 @@ TEST(GrooveRun, UnusableRepliesAreRefusedAndAskedAgain) {
         {"\n\nl\n-1\n0.25\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
         {"\n\nl\nnan\n0.25\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
         {"\n\na\ninf\n30\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
-        {"\n\nl\n1e-300\n0.25\n", "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"},
-        {"\n\na\n0.00001\n30\n", "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"},
+        {"\n\nl\n1e-300\n0.25\n",
+         "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"},
+        {"\n\na\n0.00001\n30\n",
+         "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"},
         {"inf\n1\n\nl\n0.25\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
         {"1e999\n1\n\nl\n0.25\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
         {"\nnan\n0.25\nl\n0.25\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
@@ -141,8 +143,9 @@ TEST(GrooveFaults, UncreatableFileEndsWithStatusOneAndNoQuestion) {
     };
     const program_result run = run_groove("\n\nl\n\n", options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output,
-              "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n");
+    EXPECT_EQ(
+        run.output,
+        "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n");
 }
 
 TEST(GrooveFaults, FullDiskIsReportedNotHidden) {
@@ -166,7 +169,10 @@ TEST(GrooveFaults, ExistingFileIsEmptiedAtTheStart) {
 
 TEST(GrooveFaults, HostileRepliesStillGiveACompleteRun) {
     const std::string long_reply = std::string(10000, '9') + "\n";
-    const std::string with_nul = std::string("1\0" "5\n", 4);
+    const std::string with_nul = std::string(
+        "1\0"
+        "5\n",
+        4);
     const struct {
         std::string input;
         const char* expected_file;

@@ -39,10 +39,12 @@ inline decimal expand(double value) {
         power_of_two = biased - 1075;
     }
     std::vector<std::uint8_t> number;
-    for (; significand != 0; significand /= 10) number.push_back(static_cast<std::uint8_t>(significand % 10));
+    for (; significand != 0; significand /= 10)
+        number.push_back(static_cast<std::uint8_t>(significand % 10));
     int decimal_shift = 0;
     // m x 2^q: for q < 0 it is m x 5^-q / 10^-q.
-    for (int left = power_of_two; left > 0; left -= 30) multiply(number, std::uint64_t{1} << (left < 30 ? left : 30));
+    for (int left = power_of_two; left > 0; left -= 30)
+        multiply(number, std::uint64_t{1} << (left < 30 ? left : 30));
     for (int left = -power_of_two; left > 0; left -= 13) {
         std::uint64_t factor = 1;
         for (int i = 0; i < (left < 13 ? left : 13); ++i) factor *= 5;
@@ -50,7 +52,8 @@ inline decimal expand(double value) {
     }
     if (power_of_two < 0) decimal_shift = -power_of_two;
     decimal result;
-    for (auto digit = number.rbegin(); digit != number.rend(); ++digit) result.digits += static_cast<char>('0' + *digit);
+    for (auto digit = number.rbegin(); digit != number.rend(); ++digit)
+        result.digits += static_cast<char>('0' + *digit);
     result.exponent = static_cast<int>(number.size()) - 1 - decimal_shift;
     return result;
 }
@@ -88,7 +91,8 @@ inline char digit_at(const decimal& value, long index) {
 
 // "%.{precision}f" under the rule.
 inline std::string fixed(double value, int precision) {
-    if (value == 0) return precision == 0 ? std::string("0") : std::string("0.").append(precision, '0');
+    if (value == 0)
+        return precision == 0 ? std::string("0") : std::string("0.").append(precision, '0');
     const decimal rounded = round_sixteen(expand(value < 0 ? -value : value));
     const long shown = rounded.exponent + precision + 1;  // significant digits shown
     std::string kept;
@@ -96,7 +100,8 @@ inline std::string fixed(double value, int precision) {
     if (digit_at(rounded, shown < 0 ? -1 : shown) >= '5' && shown >= 0) increment(kept);
     if (kept.empty()) kept.push_back('0');
     // kept counts units of 10^-precision.
-    if (static_cast<long>(kept.size()) <= precision) kept.insert(0, precision + 1 - kept.size(), '0');
+    if (static_cast<long>(kept.size()) <= precision)
+        kept.insert(0, precision + 1 - kept.size(), '0');
     std::string text = value < 0 ? "-" : "";
     text.append(kept, 0, kept.size() - precision);
     if (precision > 0) text.append(".").append(kept, kept.size() - precision);

@@ -28,7 +28,9 @@ long value_count() {
 double pick(std::mt19937_64& random) {
     switch (random() % 3) {
         case 0: return std::bit_cast<double>(random());
-        case 1: return std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 70);
+        case 1:
+            return std::ldexp(static_cast<double>(random() >> 11),
+                              static_cast<int>(random() % 80) - 70);
         default: {
             char text[64];
             std::snprintf(text, sizeof text, "%s%llu.%0*llu5e%d", random() % 2 ? "-" : "",
@@ -67,13 +69,16 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
                 if (!std::isfinite(value)) continue;
                 for (int precision = 0; precision <= 20; ++precision) {
                     for (char letter : {'f', 'e'}) {
-                        std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision, letter);
+                        std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision,
+                                      letter);
                         conio::format(actual, sizeof actual, format_text, value);
-                        const std::string expected = letter == 'f' ? reference::fixed(value, precision)
-                                                                   : reference::scientific(value, precision);
+                        const std::string expected = letter == 'f'
+                                                         ? reference::fixed(value, precision)
+                                                         : reference::scientific(value, precision);
                         if (expected != actual && mismatches++ == 0) {
                             first_mismatch[worker] = std::string(format_text) + " of " +
-                                                     std::to_string(value) + ": " + actual + " != " + expected;
+                                                     std::to_string(value) + ": " + actual +
+                                                     " != " + expected;
                         }
                     }
                 }

@@ -111,7 +111,8 @@ TEST(Tone, ShortDurationsSwitchOnReadOnceAndOff) {
         tone(440, duration);
         const std::vector<operation> tail(hardware.log.begin() + 3, hardware.log.end());
         const std::vector<operation> expected = {
-            {'c', 0, 0}, {'i', 0x61, 0}, {'o', 0x61, 3}, {'c', 0, 0}, {'i', 0x61, 3}, {'o', 0x61, 0},
+            {'c', 0, 0}, {'i', 0x61, 0}, {'o', 0x61, 3},
+            {'c', 0, 0}, {'i', 0x61, 3}, {'o', 0x61, 0},
         };
         EXPECT_EQ(tail, expected);
     }
@@ -139,7 +140,9 @@ struct recorded_sound {
         std::snprintf(text, sizeof text, "start %.1f", frequency);
         static_cast<recorded_sound*>(context)->events.emplace_back(text);
     }
-    static void stop(void* context) { static_cast<recorded_sound*>(context)->events.emplace_back("stop"); }
+    static void stop(void* context) {
+        static_cast<recorded_sound*>(context)->events.emplace_back("stop");
+    }
 };
 
 TEST(SpeakerEmulation, BothBitsSoundAtTheTimersPitch) {
@@ -164,7 +167,7 @@ TEST(SpeakerEmulation, BothBitsSoundAtTheTimersPitch) {
     speaker.out(0x42, 0);
     speaker.out(0x42, 0);
     EXPECT_NEAR(speaker.frequency(), 1193180.0 / 65536, 1e-9);  // a divisor of 0 is 65536
-    speaker.out(0x43, 0x36);                                     // channel 0: not the speaker's
+    speaker.out(0x43, 0x36);                                    // channel 0: not the speaker's
     speaker.out(0x42, 0x10);
     EXPECT_EQ(speaker.divisor(), 0);
 }
@@ -209,8 +212,9 @@ TEST(GrooveAlert, OpenFailureSoundsTheToneThenEndsWithStatusOne) {
     fs::current_path(previous);
     fs::remove_all(directory);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(output,
-              "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n");
+    EXPECT_EQ(
+        output,
+        "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n");
     EXPECT_EQ(loaded_divisor(log), 2711);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), (operation{'o', 0x61, 0}));

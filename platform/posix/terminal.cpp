@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/terminal.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/terminal.hpp"
 
 namespace platform {
 namespace {
@@ -81,7 +81,9 @@ private:
 // when nothing arrives in time (the rest of a sequence that never came).
 int terminal_byte(void*, int timeout_ms) {
     if (timeout_ms >= 0) {
-        struct pollfd waiting {STDIN_FILENO, POLLIN, 0};
+        struct pollfd waiting {
+            STDIN_FILENO, POLLIN, 0
+        };
         if (poll(&waiting, 1, timeout_ms) <= 0) return -1;
     }
     unsigned char byte = 0;
@@ -102,7 +104,8 @@ void set_text_colour(std::int32_t colour) { text_colour = colour & 31; }
 void clear_screen(std::int32_t) {
     if (!output_is_terminal()) return;
     const int colour = text_colour & 15;
-    std::printf("\033[0;%d%s;%dm\033[2J\033[H", colour >= 8 ? 90 + ANSI_COLOUR[colour - 8] : 30 + ANSI_COLOUR[colour],
+    std::printf("\033[0;%d%s;%dm\033[2J\033[H",
+                colour >= 8 ? 90 + ANSI_COLOUR[colour - 8] : 30 + ANSI_COLOUR[colour],
                 (text_colour & 16) != 0 ? ";5" : "", 40 + ANSI_COLOUR[background_colour]);
     std::fflush(stdout);
 }
