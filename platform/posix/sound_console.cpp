@@ -3,6 +3,8 @@
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
+#include <cmath>
+
 #include "platform/posix/controlling_terminal.hpp"
 #include "platform/posix/sound_devices.hpp"
 
@@ -16,7 +18,7 @@ bool console_open() {
 }
 
 void console_start(double frequency) {
-    const auto divisor = static_cast<unsigned long>(1193180.0 / frequency + 0.5);
+    const auto divisor = static_cast<unsigned long>(std::lround(1193180.0 / frequency));
     ioctl(controlling_terminal(), KIOCSOUND, divisor);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/posix/sound_devices.hpp"
@@ -43,7 +44,7 @@ void send_tone(int hertz) {
     [[maybe_unused]] const ssize_t written = write(speaker_device, &event, sizeof event);
 }
 
-void pcspkr_start(double frequency) { send_tone(static_cast<int>(frequency + 0.5)); }
+void pcspkr_start(double frequency) { send_tone(static_cast<int>(std::lround(frequency))); }
 void pcspkr_stop() { send_tone(0); }
 
 }  // namespace

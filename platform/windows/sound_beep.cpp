@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "platform/sound.hpp"
 
@@ -25,7 +26,7 @@ void beep_stop() {
         std::chrono::steady_clock::now() - switched_on);
     // Beep takes 37 to 32767 Hz.
     if (pitch >= 37 && pitch <= 32767 && on_for.count() > 0) {
-        Beep(static_cast<DWORD>(pitch + 0.5), static_cast<DWORD>(on_for.count()));
+        Beep(static_cast<DWORD>(std::lround(pitch)), static_cast<DWORD>(on_for.count()));
     }
 }
 
