@@ -28,26 +28,29 @@ bool parse_integer(const char* text, std::uint64_t& low_bits) {
     return true;
 }
 
-bool parse_double(const char* text, double& value) {
+namespace {
+
+// strtod or strtof after the blanks; errno is left as it was.
+template <typename Number>
+bool parse_floating(const char* text, Number& value, Number (*convert)(const char*, char**)) {
     const char* start = skip_blanks(text);
     char* end = nullptr;
     const int saved = errno;
-    const double parsed = std::strtod(start, &end);
+    const Number parsed = convert(start, &end);
     errno = saved;
     if (end == start) return false;
     value = parsed;
     return true;
 }
 
+}  // namespace
+
+bool parse_double(const char* text, double& value) {
+    return parse_floating(text, value, std::strtod);
+}
+
 bool parse_float(const char* text, float& value) {
-    const char* start = skip_blanks(text);
-    char* end = nullptr;
-    const int saved = errno;
-    const float parsed = std::strtof(start, &end);
-    errno = saved;
-    if (end == start) return false;
-    value = parsed;
-    return true;
+    return parse_floating(text, value, std::strtof);
 }
 
 }  // namespace conio::detail
