@@ -46,12 +46,12 @@ std::uint64_t as_unsigned(const format_arg& arg) {
 
 int read_number(const char*& cursor) {
     int value = 0;
-    while (*cursor >= '0' && *cursor <= '9') {
-        const int digit = *cursor - '0';
-        value = value <= (NUMBER_LIMIT - digit) / 10 ? value * 10 + digit : NUMBER_LIMIT;
-        ++cursor;
+    // Below NUMBER_LIMIT / 10 one more digit cannot overflow; past it the
+    // number saturates.
+    for (; *cursor >= '0' && *cursor <= '9'; ++cursor) {
+        value = value < NUMBER_LIMIT / 10 ? value * 10 + (*cursor - '0') : NUMBER_LIMIT;
     }
-    return value;
+    return value < NUMBER_LIMIT ? value : NUMBER_LIMIT;
 }
 
 int star_number(argument_list& arguments) {
