@@ -26,6 +26,13 @@ struct format_sink {
     }
 
     void fill(char c, std::size_t count) {
+        if (count <= 16 && capacity - used >= count) {
+            // A few padding characters, the common case, without a call.
+            for (std::size_t i = 0; i < count; ++i) buffer[used + i] = c;
+            used += count;
+            total += count;
+            return;
+        }
         while (count != 0) {
             if (used == capacity && !make_room()) {
                 total += count;
