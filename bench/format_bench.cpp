@@ -17,38 +17,35 @@ struct format_case {
 };
 constexpr format_case FORMATS[] = {{"%6.3lf", 3}, {"%.4lf", 4}, {"%.9lf", 9}};
 
-void ours(benchmark::State& state, const char* format_text, bench::value_set set) {
+// Converts the set's values one after another into a small buffer.
+template <typename Convert>
+void over_values(benchmark::State& state, bench::value_set set, const Convert& convert) {
     const std::vector<double>& values = bench::values(set);
     char out[64];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(conio::format(out, sizeof out, format_text, values[i]));
+        benchmark::DoNotOptimize(convert(out, sizeof out, values[i]));
         benchmark::ClobberMemory();
         i = (i + 1) % values.size();
     }
+}
+
+void ours(benchmark::State& state, const char* format_text, bench::value_set set) {
+    over_values(state, set, [format_text](char* out, std::size_t size, double value) {
+        return conio::format(out, size, format_text, value);
+    });
 }
 
 void c_library(benchmark::State& state, const char* format_text, bench::value_set set) {
-    const std::vector<double>& values = bench::values(set);
-    char out[64];
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(std::snprintf(out, sizeof out, format_text, values[i]));
-        benchmark::ClobberMemory();
-        i = (i + 1) % values.size();
-    }
+    over_values(state, set, [format_text](char* out, std::size_t size, double value) {
+        return std::snprintf(out, size, format_text, value);
+    });
 }
 
 void to_chars(benchmark::State& state, int precision, bench::value_set set) {
-    const std::vector<double>& values = bench::values(set);
-    char out[64];
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            std::to_chars(out, out + sizeof out, values[i], std::chars_format::fixed, precision));
-        benchmark::ClobberMemory();
-        i = (i + 1) % values.size();
-    }
+    over_values(state, set, [precision](char* out, std::size_t size, double value) {
+        return std::to_chars(out, out + size, value, std::chars_format::fixed, precision).ptr;
+    });
 }
 
 // Our output on every value of every set must be the reference's.

@@ -6,8 +6,6 @@
 namespace conio::detail {
 namespace {
 
-__extension__ typedef unsigned __int128 uint128;
-
 constexpr int MAX_POWER = 38;  // 10^38 < 2^128
 
 struct power_table {
@@ -51,15 +49,6 @@ binary_parts split(double magnitude) {
 // the work exactly.
 bool scale_exactly(std::uint64_t significand, int exponent, int scale, uint128& integer,
                    bool& half_or_more) {
-    if (scale >= 0 && scale <= 19 && exponent < 0 && exponent > -128) {
-        // The usual case: one 64 x 64 bit product, shifted.
-        const uint128 product =
-            uint128{significand} * static_cast<std::uint64_t>(POWERS_OF_TEN.value[scale]);
-        const int shift = -exponent;
-        integer = product >> shift;
-        half_or_more = ((product >> (shift - 1)) & 1) != 0;
-        return true;
-    }
     if (scale >= 0) {
         if (scale > 22) return false;  // 2^53 x 10^22 < 2^127
         const uint128 product = uint128{significand} * POWERS_OF_TEN.value[scale];
@@ -174,6 +163,8 @@ decimal16 round_to_16_digits_exact(double magnitude) {
 }
 
 decimal16 round_to_16_digits(double magnitude) {
+    decimal16 quick{0, 0};
+    if (round_to_16_digits_quick(magnitude, quick)) return quick;
     const binary_parts parts = split(magnitude);
     if (!parts.normal) return round_to_16_digits_exact(magnitude);
     // floor(log10(2^e)) for the leading bit's power e; the true decimal

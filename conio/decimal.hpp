@@ -2,6 +2,7 @@
 // to 16 significant decimal digits, half up.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace conio::detail {
@@ -17,9 +18,70 @@ struct decimal16 {
     int exponent;
 };
 
+__extension__ typedef unsigned __int128 uint128;
+
+// 10^0 to 10^19, every power of ten a 64-bit integer holds.
+inline constexpr std::uint64_t POWER_OF_TEN[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1'000ULL,
+    10'000ULL,
+    100'000ULL,
+    1'000'000ULL,
+    10'000'000ULL,
+    100'000'000ULL,
+    1'000'000'000ULL,
+    10'000'000'000ULL,
+    100'000'000'000ULL,
+    1'000'000'000'000ULL,
+    10'000'000'000'000ULL,
+    100'000'000'000'000ULL,
+    1'000'000'000'000'000ULL,
+    10'000'000'000'000'000ULL,
+    100'000'000'000'000'000ULL,
+    1'000'000'000'000'000'000ULL,
+    10'000'000'000'000'000'000ULL,
+};
+
+// Powers of ten as doubles, 10^-5 to 10^16, for a first guess of the
+// decimal exponent (a wrong guess is caught by the range check).
+inline constexpr double GUESS_POWERS[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
+                                          1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9, 1e10,
+                                          1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+inline constexpr int GUESS_OFFSET = 5;
+
+// The usual case in one pass: a normal double from 2^-14 up to 2^52, for
+// which one 64 x 64 bit product with 10^(15 - exponent) is exact and the
+// half-up decision is the first dropped bit. False when it cannot prove
+// its answer (round_to_16_digits then decides). Inline: it is the
+// formatter's hot path.
+inline bool round_to_16_digits_quick(double magnitude, decimal16& result) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased < 1023 - 14 || biased >= 1023 + 52) return false;
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // magnitude = significand / 2^shift, shift 1 to 66
+    int exponent = ((biased - 1023) * 78913) >> 18;  // floor(log10(2^leading bit))
+    if (magnitude >= GUESS_POWERS[exponent + 1 + GUESS_OFFSET]) ++exponent;
+    const int scale = SIGNIFICANT_DIGITS - 1 - exponent;
+    if (scale > 19) return false;
+    const uint128 product = uint128{significand} * POWER_OF_TEN[scale];
+    std::uint64_t digits = static_cast<std::uint64_t>(product >> shift);
+    if (digits < TEN_TO_15 || digits >= TEN_TO_16) return false;
+    digits += static_cast<std::uint64_t>(product >> (shift - 1)) & 1;
+    if (digits == TEN_TO_16) {
+        digits = TEN_TO_15;
+        ++exponent;
+    }
+    result = {digits, exponent};
+    return true;
+}
+
 // `magnitude` must be finite and greater than zero. Exact for every double:
-// a fast path in 128-bit integers covers the usual magnitudes and proves its
-// answer; subnormals and far exponents take the full expansion.
+// the quick path above, then 128-bit integers where they hold the work,
+// then the full expansion (subnormals and far exponents).
 decimal16 round_to_16_digits(double magnitude);
 
 // The full decimal expansion path alone, for every finite positive double.

@@ -1,6 +1,5 @@
 // Floating-point conversions under the rounding rule: the 16-digit value
 // from round_to_16_digits, rounded a second time at the last shown place.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -11,29 +10,6 @@
 
 namespace conio::detail {
 namespace {
-
-constexpr std::uint64_t POWER_OF_TEN[] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1'000ULL,
-    10'000ULL,
-    100'000ULL,
-    1'000'000ULL,
-    10'000'000ULL,
-    100'000'000ULL,
-    1'000'000'000ULL,
-    10'000'000'000ULL,
-    100'000'000'000ULL,
-    1'000'000'000'000ULL,
-    10'000'000'000'000ULL,
-    100'000'000'000'000ULL,
-    1'000'000'000'000'000ULL,
-    10'000'000'000'000'000ULL,
-    100'000'000'000'000'000ULL,
-    1'000'000'000'000'000'000ULL,
-    10'000'000'000'000'000'000ULL,
-};
 
 // The shown digits: the decimal digits of `value` followed by `zeros`
 // zeros (the places past the 16th significant digit). A zero value has
@@ -78,8 +54,6 @@ struct digit_string {
         return dropped;
     }
 };
-
-__extension__ typedef unsigned __int128 uint128;
 
 // Division of a 16-digit value by 10^j as a multiplication: with
 // k = 54 + ceil(log2 10^j) and m = ceil(2^k / 10^j), (n x m) >> k is
@@ -230,48 +204,6 @@ void put_special(format_sink& sink, const conversion_spec& spec, const sign_pref
     put_padded(sink, spec, sign.text, sign.length, 3, false, [&] { sink.write(text, 3); });
 }
 
-// Powers of ten as doubles, 10^-5 to 10^16, for a first guess of the
-// decimal exponent (a wrong guess is caught by the range check below).
-constexpr double GUESS_POWERS[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
-                                   1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9, 1e10,
-                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-constexpr int GUESS_OFFSET = 5;
-
-// The usual fixed conversion in one pass: both roundings of a normal
-// double from 2^-14 up to 2^52 with a modest precision, for which one
-// 64 x 64 bit product is exact. False when it cannot prove its answer;
-// the general path then decides.
-bool quick_fixed_units(double magnitude, std::int64_t precision, std::uint64_t& units) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int biased = static_cast<int>(bits >> 52);
-    if (biased < 1023 - 14 || biased >= 1023 + 52 || precision > 40) return false;
-    const std::uint64_t significand =
-        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int shift = 1075 - biased;  // magnitude = significand / 2^shift, shift 1 to 66
-    int exponent = ((biased - 1023) * 78913) >> 18;  // floor(log10(2^leading bit))
-    if (magnitude >= GUESS_POWERS[exponent + 1 + GUESS_OFFSET]) ++exponent;
-    const int scale = SIGNIFICANT_DIGITS - 1 - exponent;
-    if (scale > 19) return false;
-    const uint128 product = uint128{significand} * POWER_OF_TEN[scale];
-    std::uint64_t digits = static_cast<std::uint64_t>(product >> shift);
-    if (digits < TEN_TO_15 || digits >= TEN_TO_16) return false;
-    digits += static_cast<std::uint64_t>(product >> (shift - 1)) & 1;  // half up at the 16th digit
-    if (digits == TEN_TO_16) {
-        digits = TEN_TO_15;
-        ++exponent;
-    }
-    const std::int64_t kept = exponent + precision + 1;
-    if (kept > SIGNIFICANT_DIGITS + 2) return false;
-    if (kept >= SIGNIFICANT_DIGITS) {
-        units = digits * POWER_OF_TEN[kept - SIGNIFICANT_DIGITS];
-    } else if (kept >= 1) {
-        units = round_to_places(digits, static_cast<int>(kept));
-    } else {
-        units = kept == 0 && digits >= 5 * TEN_TO_15 ? 1 : 0;
-    }
-    return true;
-}
-
 }  // namespace
 
 fixed_value fixed_units(const decimal16& value, std::int64_t precision) {
@@ -303,11 +235,11 @@ void put_floating(format_sink& sink, const conversion_spec& spec, double value) 
 
     if (letter == 'f') {
         const bool point = precision > 0 || alternate;
-        fixed_value fixed{0, 0};
-        if (!quick_fixed_units(magnitude, precision, fixed.units)) {
-            fixed = fixed_units(magnitude == 0 ? decimal16{0, 0} : round_to_16_digits(magnitude),
-                                precision);
+        decimal16 decimal{0, 0};
+        if (magnitude != 0 && !round_to_16_digits_quick(magnitude, decimal)) {
+            decimal = round_to_16_digits(magnitude);
         }
+        const fixed_value fixed = fixed_units(decimal, precision);
         if (fixed.zeros == 0 && precision <= SHORT_PRECISION) {
             char body[SHORT_PRECISION + 24];
             char* end = body + sizeof body;

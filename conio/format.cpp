@@ -230,24 +230,19 @@ void put_conversion(format_sink& sink, const conversion_spec& spec, argument_lis
     }
 }
 
-bool is_known_letter(char letter) {
-    switch (letter) {
-        case 'c':
-        case 's':
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G': return true;
-        default: return false;
+// The conversions the formatter knows, as a table of the byte values.
+struct letter_table {
+    bool known[256];
+    constexpr letter_table() : known{} {
+        for (const char* letter = "csdiuoxXfFeEgG"; *letter != '\0'; ++letter) {
+            known[static_cast<unsigned char>(*letter)] = true;
+        }
     }
+};
+constexpr letter_table KNOWN_LETTERS;
+
+bool is_known_letter(char letter) {
+    return KNOWN_LETTERS.known[static_cast<unsigned char>(letter)];
 }
 
 void format_into(format_sink& sink, const char* format, const format_arg* args, std::size_t count) {
