@@ -79,6 +79,45 @@ inline bool round_to_16_digits_quick(double magnitude, decimal16& result) {
     return true;
 }
 
+// The value printed in fixed notation with `precision` decimals, as a
+// count of 10^-precision, in one product for the usual cases.
+//
+// With x = magnitude, N = floor(x * 10^p) and f the fraction dropped:
+// when the 16th significant digit lies below the p-th decimal, the
+// half-way point (N + 0.5) / 10^p is itself a 16-digit value, so rounding
+// to 16 digits and then to p decimals gives N + 1 exactly when
+// f >= 0.5 - 0.5 * 10^-k, k = 15 - floor(log10 x) - p. Below one half,
+// that needs the 3k bits after the half bit all ones (10^-k <= 8^-k), with
+// k from an upper bound of the exponent: such a fraction is not decided
+// here. False when it cannot prove the answer (fixed_units then decides).
+inline bool fixed_units_quick(double magnitude, int precision, std::uint64_t& units) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    // shift from 1 to 116: below 2^52 and with the product's bits in reach.
+    if (biased < 1075 - 116 || biased >= 1075 || precision > 19) return false;
+    const int shift = 1075 - biased;
+    // floor(log10 2^(b + 1)) for magnitude < 2^(b + 1); never too small.
+    const int exponent_bound = ((biased - 1022) * 78913) >> 18;
+    const int k = SIGNIFICANT_DIGITS - 1 - exponent_bound - precision;
+    if (k < 1) return false;
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const uint128 product = uint128{significand} * POWER_OF_TEN[precision];
+    const auto whole = static_cast<std::uint64_t>(product >> shift);
+    // The fraction's first 64 bits, the half bit on top.
+    const auto fraction = static_cast<std::uint64_t>((product << (128 - shift)) >> 64);
+    if ((fraction >> 63) != 0) {
+        units = whole + 1;
+        return true;
+    }
+    const int checked = 3 * k < 63 ? 3 * k : 63;
+    if ((~(fraction << 1) >> (64 - checked)) != 0) {
+        units = whole;
+        return true;
+    }
+    return false;
+}
+
 // `magnitude` must be finite and greater than zero. Exact for every double:
 // the quick path above, then 128-bit integers where they hold the work,
 // then the full expansion (subnormals and far exponents).

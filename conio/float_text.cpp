@@ -235,11 +235,11 @@ void put_floating(format_sink& sink, const conversion_spec& spec, double value) 
 
     if (letter == 'f') {
         const bool point = precision > 0 || alternate;
-        decimal16 decimal{0, 0};
-        if (magnitude != 0 && !round_to_16_digits_quick(magnitude, decimal)) {
-            decimal = round_to_16_digits(magnitude);
+        fixed_value fixed{0, 0};
+        if (magnitude != 0 &&
+            !fixed_units_quick(magnitude, static_cast<int>(precision), fixed.units)) {
+            fixed = fixed_units(round_to_16_digits(magnitude), precision);
         }
-        const fixed_value fixed = fixed_units(decimal, precision);
         if (fixed.zeros == 0 && precision <= SHORT_PRECISION) {
             char body[SHORT_PRECISION + 24];
             char* end = body + sizeof body;
