@@ -24,15 +24,27 @@ void table_flush(table_file& file);
 // failed since the file was opened.
 bool table_close(table_file& file);
 
-// Appends one formatted line (the format carries its own line end).
 template <typename... Args>
-void table_print(table_file& file, const char* format_text, const Args&... args) {
+std::size_t format_line(char* out, std::size_t size, const char* format_text, const Args&... args) {
+    return conio::format(out, size, format_text, args...);
+}
+
+template <typename... Args>
+std::size_t format_line(char* out, std::size_t size, const conio::prepared_format& format,
+                        const Args&... args) {
+    return format.format(out, size, args...);
+}
+
+// Appends one formatted line (the format, a text or a prepared format,
+// carries its own line end).
+template <typename Format, typename... Args>
+void table_print(table_file& file, const Format& format, const Args&... args) {
     std::size_t room = sizeof file.block - file.used;
-    std::size_t length = conio::format(file.block + file.used, room, format_text, args...);
+    std::size_t length = format_line(file.block + file.used, room, format, args...);
     if (length >= room) {
         table_flush(file);
         room = sizeof file.block;
-        length = conio::format(file.block, room, format_text, args...);
+        length = format_line(file.block, room, format, args...);
         if (length >= room) {  // a line longer than the block: never for the table's formats
             file.failed = true;
             return;

@@ -1,12 +1,16 @@
 // The whole table writer for a table of a million rows, beside an fprintf
-// loop over the same values and a single fwrite of the same bytes.
+// loop over the same values and a single fwrite of the same bytes; and, to
+// show what the rest of the work costs, the same loop with std::to_chars
+// rows and with rows that need no conversion at all.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,6 +71,66 @@ void c_library(benchmark::State& state) {
     }
 }
 
+// The same rows by std::to_chars (fixed, 3 decimals, right-aligned in six
+// characters), which does not implement the rounding rule: what the
+// fastest conversion of the standard library costs here.
+char* put_in_six(char* to, double value) {
+    char text[32];
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr - text);
+    for (std::size_t i = length; i < 6; ++i) *to++ = ' ';
+    std::memcpy(to, text, length);
+    return to + length;
+}
+
+// Writes the rows of the table, each made by `make_row` into a block of
+// 64 KiB written out whenever it fills.
+template <typename MakeRow>
+void write_rows(const MakeRow& make_row) {
+    static char block[1 << 16];
+    std::FILE* file = std::fopen(table_path().c_str(), "wb");
+    std::size_t used = 0;
+    const double path_squared = path_radius * path_radius;
+    for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + angular_inc) {
+        const double x = path_radius * std::cos(angle * DEG_TO_RAD);
+        const double doc = std::sqrt(path_squared - x * x) + tool_radius;
+        if (sizeof block - used < 64) {
+            std::fwrite(block, 1, used, file);
+            used = 0;
+        }
+        used = static_cast<std::size_t>(make_row(block + used, x, doc) - block);
+    }
+    std::fwrite(block, 1, used, file);
+    std::fclose(file);
+}
+
+void to_chars_rows(benchmark::State& state) {
+    set_default_groove();
+    for (auto _ : state) {
+        write_rows([](char* to, double x, double doc) {
+            to = put_in_six(to, x);
+            *to++ = ' ';
+            *to++ = ' ';
+            to = put_in_six(to, doc);
+            std::memcpy(to, "\r\n", 2);
+            return to + 2;
+        });
+    }
+}
+
+// The same loop with every row a fixed text of the same length: the
+// cosine, the square root and the file, without any conversion.
+void unformatted_rows(benchmark::State& state) {
+    set_default_groove();
+    for (auto _ : state) {
+        write_rows([](char* to, double x, double doc) {
+            benchmark::DoNotOptimize(x + doc);
+            std::memcpy(to, " 0.000   0.000\r\n", 16);
+            return to + 16;
+        });
+    }
+}
+
 std::string our_bytes() {
     write_ours();
     std::ifstream in(table_path(), std::ios::binary);
@@ -120,6 +184,10 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("fprintf/table 1000001 rows", c_library)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fwrite/table 1000001 rows", single_fwrite)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("to_chars/table 1000001 rows", to_chars_rows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("unformatted/table 1000001 rows", unformatted_rows)
         ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -162,6 +162,41 @@ std::size_t vformat(char* out, std::size_t size, const char* format, const forma
                     std::size_t count);
 void vprint(const char* format, const format_arg* args, std::size_t count);
 
+enum class length_modifier : unsigned char { none, hh, h, l, ll, big_l, other };
+
+// One parsed directive.
+struct conversion_spec {
+    unsigned flags;
+    int width;      // 0 when not given
+    int precision;  // -1 when not given
+    length_modifier length;
+    char letter;
+};
+
+// A piece of a parsed format: literal text, or a conversion (a quick
+// fixed one: f or F without flags but '#', and with a small width and
+// precision).
+struct format_piece {
+    enum class type : std::uint8_t { literal, conversion, quick_fixed };
+    const char* text;    // the literal's characters
+    std::size_t length;  // the literal's length
+    type kind;
+    conversion_spec spec;
+};
+
+inline constexpr std::size_t PREPARED_PIECES = 8;
+
+struct prepared_pieces {
+    const char* text;
+    bool usable;  // false: more pieces than fit, or a '*' (parsed on each call)
+    std::size_t count;
+    format_piece piece[PREPARED_PIECES];
+};
+
+void prepare_format(const char* format, prepared_pieces& prepared);
+std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
+                             const format_arg* args, std::size_t count);
+
 }  // namespace detail
 
 // snprintf-like: writes at most size - 1 characters and a NUL (nothing when
@@ -175,6 +210,30 @@ std::size_t format(char* out, std::size_t size, const char* format_text, const A
         return detail::vformat(out, size, format_text, packed, sizeof...(Args));
     }
 }
+
+// A format parsed once, for one format applied to many values (the rows of
+// a table). Gives exactly the text that format() gives. The format text
+// must outlive it; a format of more than eight pieces, or one with a '*',
+// is parsed again on each call.
+class prepared_format {
+public:
+    explicit prepared_format(const char* format_text) : pieces_{} {
+        detail::prepare_format(format_text, pieces_);
+    }
+
+    template <typename... Args>
+    std::size_t format(char* out, std::size_t size, const Args&... args) const {
+        if constexpr (sizeof...(Args) == 0) {
+            return detail::vformat_prepared(out, size, pieces_, nullptr, 0);
+        } else {
+            const detail::format_arg packed[] = {detail::make_format_arg(args)...};
+            return detail::vformat_prepared(out, size, pieces_, packed, sizeof...(Args));
+        }
+    }
+
+private:
+    detail::prepared_pieces pieces_;
+};
 
 // Formats straight onto the console, however long the text.
 template <typename... Args>

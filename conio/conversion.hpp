@@ -1,5 +1,8 @@
-// One parsed printf directive, shared by the formatter's parts.
+// The flags of a parsed printf directive (conversion_spec, in the public
+// header), shared by the formatter's parts.
 #pragma once
+
+#include "conio/conio.hpp"
 
 namespace conio::detail {
 
@@ -9,16 +12,6 @@ enum : unsigned {
     FLAG_SPACE = 4,  // space
     FLAG_ALT = 8,    // #
     FLAG_ZERO = 16,  // 0
-};
-
-enum class length_modifier : unsigned char { none, hh, h, l, ll, big_l, other };
-
-struct conversion_spec {
-    unsigned flags;
-    int width;      // 0 when not given
-    int precision;  // -1 when not given
-    length_modifier length;
-    char letter;
 };
 
 struct format_sink;

@@ -104,18 +104,16 @@ inline bool fixed_units_quick(double magnitude, int precision, std::uint64_t& un
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const uint128 product = uint128{significand} * POWER_OF_TEN[precision];
     const auto whole = static_cast<std::uint64_t>(product >> shift);
-    // The fraction's first 64 bits, the half bit on top.
+    // The fraction's first 64 bits, the half bit on top. Half or more
+    // rounds up, whatever the first rounding does; the decision is made
+    // without a branch, as it goes either way at random.
     const auto fraction = static_cast<std::uint64_t>((product << (128 - shift)) >> 64);
-    if ((fraction >> 63) != 0) {
-        units = whole + 1;
-        return true;
-    }
+    const std::uint64_t up = fraction >> 63;
     const int checked = 3 * k < 63 ? 3 * k : 63;
-    if ((~(fraction << 1) >> (64 - checked)) != 0) {
-        units = whole;
-        return true;
-    }
-    return false;
+    const bool below_band = (~(fraction << 1) >> (64 - checked)) != 0;
+    if (up == 0 && !below_band) return false;
+    units = whole + up;
+    return true;
 }
 
 // `magnitude` must be finite and greater than zero. Exact for every double:

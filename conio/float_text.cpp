@@ -5,6 +5,7 @@
 
 #include "conio/conversion.hpp"
 #include "conio/decimal.hpp"
+#include "conio/digits.hpp"
 #include "conio/format_sink.hpp"
 #include "conio/padding.hpp"
 
@@ -55,36 +56,12 @@ struct digit_string {
     }
 };
 
-// Division of a 16-digit value by 10^j as a multiplication: with
-// k = 54 + ceil(log2 10^j) and m = ceil(2^k / 10^j), (n x m) >> k is
-// exactly n / 10^j for every n below 2^54.
-struct reciprocal {
-    std::uint64_t multiplier;
-    int shift;
-};
-
-struct reciprocal_table {
-    reciprocal entry[SIGNIFICANT_DIGITS + 1];
-    constexpr reciprocal_table() : entry{} {
-        for (int j = 0; j <= SIGNIFICANT_DIGITS; ++j) {
-            const std::uint64_t divisor = POWER_OF_TEN[j];
-            int bits = 0;
-            while ((std::uint64_t{1} << bits) < divisor) ++bits;
-            const int shift = 54 + bits;
-            const uint128 power = uint128{1} << shift;
-            entry[j] = {static_cast<std::uint64_t>((power + divisor - 1) / divisor), shift};
-        }
-    }
-};
-constexpr reciprocal_table RECIPROCALS;
-
 // `digits` rounded to `keep` (1 to 16) significant digits, half up. The
 // result may be 10^keep when the rounding carries.
 std::uint64_t round_to_places(std::uint64_t digits, int keep) {
     if (keep >= SIGNIFICANT_DIGITS) return digits;
     const int dropped = SIGNIFICANT_DIGITS - keep;
-    const reciprocal& r = RECIPROCALS.entry[dropped];
-    const auto kept = static_cast<std::uint64_t>((uint128{digits} * r.multiplier) >> r.shift);
+    const std::uint64_t kept = divide_by_power_of_ten(digits, dropped);
     const std::uint64_t rest = digits - kept * POWER_OF_TEN[dropped];
     return rest >= POWER_OF_TEN[dropped] / 2 ? kept + 1 : kept;
 }
@@ -94,45 +71,8 @@ digit_string fixed_digits(const decimal16& value, std::int64_t precision) {
     return {fixed.units, fixed.zeros};
 }
 
-// The usual fixed text, built right to left in a small buffer: `units`
-// with the point `precision` places from the right.
+// Fixed texts up to this precision are built in a small buffer.
 constexpr std::int64_t SHORT_PRECISION = 40;
-
-constexpr char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes `count` low digits of `value` ending at `end`; gives what is left.
-// 32-bit arithmetic where the value allows: its divisions are cheaper.
-template <typename Unsigned>
-Unsigned put_low_digits(char*& end, Unsigned value, std::int64_t count) {
-    for (; count >= 2; count -= 2) {
-        const char* pair = DIGIT_PAIRS + 2 * (value % 100);
-        value /= 100;
-        *--end = pair[1];
-        *--end = pair[0];
-    }
-    if (count == 1) {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    return value;
-}
-
-template <typename Unsigned>
-std::size_t short_fixed_body(char* end, Unsigned units, std::int64_t precision, bool point) {
-    char* cursor = end;
-    units = put_low_digits(cursor, units, precision);
-    if (point) *--cursor = '.';
-    while (units >= 100) units = put_low_digits(cursor, units, 2);
-    if (units >= 10) {
-        put_low_digits(cursor, units, 2);
-    } else {
-        *--cursor = static_cast<char>('0' + units);
-    }
-    return static_cast<std::size_t>(end - cursor);
-}
 
 // precision + 1 significant digits and the exponent of the first one.
 digit_string exponent_digits(const decimal16& value, std::int64_t precision, int& exponent) {
@@ -241,13 +181,10 @@ void put_floating(format_sink& sink, const conversion_spec& spec, double value) 
             fixed = fixed_units(round_to_16_digits(magnitude), precision);
         }
         if (fixed.zeros == 0 && precision <= SHORT_PRECISION) {
-            char body[SHORT_PRECISION + 24];
+            char body[fixed_text_size(SHORT_PRECISION)];
             char* end = body + sizeof body;
-            const std::size_t length =
-                fixed.units <= UINT32_MAX
-                    ? short_fixed_body(end, static_cast<std::uint32_t>(fixed.units), precision,
-                                       point)
-                    : short_fixed_body(end, fixed.units, precision, point);
+            const auto length =
+                static_cast<std::size_t>(end - put_fixed_text(end, fixed.units, precision, point));
             put_padded(sink, spec, sign.text, sign.length, length, true,
                        [&] { sink.write(end - length, length); });
             return;

@@ -8,6 +8,7 @@
 #include "conio/conversion.hpp"
 #include "conio/format_sink.hpp"
 #include "conio/padding.hpp"
+#include "conio/quick_fixed.hpp"
 
 namespace conio::detail {
 namespace {
@@ -45,16 +46,18 @@ std::uint64_t as_unsigned(const format_arg& arg) {
 }
 
 int read_number(const char*& cursor) {
-    int value = 0;
     // Below NUMBER_LIMIT / 10 one more digit cannot overflow; past it the
     // number saturates.
-    for (; *cursor >= '0' && *cursor <= '9'; ++cursor) {
-        value = value < NUMBER_LIMIT / 10 ? value * 10 + (*cursor - '0') : NUMBER_LIMIT;
+    int value = 0;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*cursor) - unsigned{'0'}) <= 9;
+         ++cursor) {
+        value = value < NUMBER_LIMIT / 10 ? value * 10 + static_cast<int>(digit) : NUMBER_LIMIT;
     }
-    return value < NUMBER_LIMIT ? value : NUMBER_LIMIT;
+    return value;
 }
 
-int star_number(argument_list& arguments) {
+int star_number(argument_list& arguments, bool& uses_star) {
+    uses_star = true;
     const format_arg* arg = arguments.take();
     if (!is_integer(arg)) return 0;
     const std::int64_t value = as_signed(*arg);
@@ -65,7 +68,7 @@ int star_number(argument_list& arguments) {
 
 // Parses flags, width, precision and length letters; `cursor` ends on the
 // conversion letter (or the NUL that cuts the directive short).
-conversion_spec parse_directive(const char*& cursor, argument_list& arguments) {
+conversion_spec parse_directive(const char*& cursor, argument_list& arguments, bool& uses_star) {
     conversion_spec spec{0, 0, -1, length_modifier::none, 0};
     for (;; ++cursor) {
         switch (*cursor) {
@@ -80,7 +83,7 @@ conversion_spec parse_directive(const char*& cursor, argument_list& arguments) {
     }
     if (*cursor == '*') {
         ++cursor;
-        spec.width = star_number(arguments);
+        spec.width = star_number(arguments, uses_star);
         if (spec.width < 0) {
             spec.flags |= FLAG_LEFT;
             spec.width = -spec.width;
@@ -92,7 +95,7 @@ conversion_spec parse_directive(const char*& cursor, argument_list& arguments) {
         ++cursor;
         if (*cursor == '*') {
             ++cursor;
-            const int precision = star_number(arguments);
+            const int precision = star_number(arguments, uses_star);
             spec.precision = precision < 0 ? -1 : precision;
         } else {
             spec.precision = read_number(cursor);
@@ -203,8 +206,23 @@ void put_character(format_sink& sink, const conversion_spec& spec, char c) {
     put_padded(sink, spec, "", 0, 1, false, [&] { sink.put(c); });
 }
 
+bool put_quick_fixed(format_sink& sink, const conversion_spec& spec, double value) {
+    char* const to = sink.buffer + sink.used;
+    const char* const end = write_quick_fixed(to, sink.buffer + sink.capacity, spec, value);
+    if (end == nullptr) return false;
+    const auto length = static_cast<std::size_t>(end - to);
+    sink.used += length;
+    sink.total += length;
+    return true;
+}
+
 void put_conversion(format_sink& sink, const conversion_spec& spec, argument_list& arguments) {
     const format_arg* arg = arguments.take();
+    // The usual case first: a fixed conversion of a floating value.
+    if (arg != nullptr && arg->kind == format_arg::type::floating && is_quick_fixed(spec) &&
+        put_quick_fixed(sink, spec, arg->floating_value)) {
+        return;
+    }
     switch (spec.letter) {
         case 'd':
         case 'i':
@@ -245,31 +263,45 @@ bool is_known_letter(char letter) {
     return KNOWN_LETTERS.known[static_cast<unsigned char>(letter)];
 }
 
+format_piece literal_piece(const char* text, std::size_t length) {
+    return {text, length, format_piece::type::literal, {}};
+}
+
+// The piece that starts at `cursor` (not the NUL): a run of literal text,
+// "%%", a conversion, or an unknown or cut-short directive (its own text).
+// Moves `cursor` past it; a '*' takes its number from `arguments`.
+format_piece next_piece(const char*& cursor, argument_list& arguments, bool& uses_star) {
+    if (*cursor != '%') {
+        const char* start = cursor;
+        while (*cursor != '\0' && *cursor != '%') ++cursor;
+        return literal_piece(start, static_cast<std::size_t>(cursor - start));
+    }
+    const char* directive = cursor++;
+    if (*cursor == '%') return literal_piece(cursor++, 1);
+    const conversion_spec spec = parse_directive(cursor, arguments, uses_star);
+    if (!is_known_letter(spec.letter)) {
+        if (*cursor != '\0') ++cursor;
+        return literal_piece(directive, static_cast<std::size_t>(cursor - directive));
+    }
+    ++cursor;
+    const auto kind =
+        is_quick_fixed(spec) ? format_piece::type::quick_fixed : format_piece::type::conversion;
+    return {nullptr, 0, kind, spec};
+}
+
+void put_piece(format_sink& sink, const format_piece& piece, argument_list& arguments) {
+    if (piece.kind == format_piece::type::literal) {
+        sink.write(piece.text, piece.length);
+    } else {
+        put_conversion(sink, piece.spec, arguments);
+    }
+}
+
 void format_into(format_sink& sink, const char* format, const format_arg* args, std::size_t count) {
     argument_list arguments{args, count, 0};
-    const char* cursor = format;
-    while (*cursor != '\0') {
-        const char* literal_end = cursor;
-        while (*literal_end != '\0' && *literal_end != '%') ++literal_end;
-        sink.write(cursor, static_cast<std::size_t>(literal_end - cursor));
-        cursor = literal_end;
-        if (*cursor == '\0') break;
-
-        const char* directive = cursor++;
-        if (*cursor == '%') {
-            sink.put('%');
-            ++cursor;
-            continue;
-        }
-        const conversion_spec spec = parse_directive(cursor, arguments);
-        if (!is_known_letter(spec.letter)) {
-            // Unknown or cut short: the directive's own text.
-            if (*cursor != '\0') ++cursor;
-            sink.write(directive, static_cast<std::size_t>(cursor - directive));
-            continue;
-        }
-        ++cursor;
-        put_conversion(sink, spec, arguments);
+    bool uses_star = false;
+    for (const char* cursor = format; *cursor != '\0';) {
+        put_piece(sink, next_piece(cursor, arguments, uses_star), arguments);
     }
 }
 
@@ -281,6 +313,61 @@ std::size_t vformat(char* out, std::size_t size, const char* format, const forma
                     std::size_t count) {
     format_sink sink{out, size == 0 ? 0 : size - 1, 0, 0, nullptr, nullptr};
     format_into(sink, format, args, count);
+    if (size != 0) out[sink.used] = '\0';
+    return sink.total;
+}
+
+void prepare_format(const char* format, prepared_pieces& prepared) {
+    prepared.text = format;
+    prepared.usable = true;
+    prepared.count = 0;
+    argument_list none{nullptr, 0, 0};
+    bool uses_star = false;
+    for (const char* cursor = format; *cursor != '\0';) {
+        if (prepared.count == PREPARED_PIECES) {
+            prepared.usable = false;
+            return;
+        }
+        prepared.piece[prepared.count++] = next_piece(cursor, none, uses_star);
+        if (uses_star) {
+            prepared.usable = false;
+            return;
+        }
+    }
+}
+
+std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
+                             const format_arg* args, std::size_t count) {
+    if (!prepared.usable) return vformat(out, size, prepared.text, args, count);
+    const std::size_t capacity = size == 0 ? 0 : size - 1;
+    // Straight into the buffer while every piece fits and every conversion
+    // is a quick fixed one that the quick path decides...
+    char* cursor = out;
+    const char* const limit = out + capacity;
+    std::size_t next = 0;
+    std::size_t i = 0;
+    for (; i < prepared.count; ++i) {
+        const format_piece& piece = prepared.piece[i];
+        if (piece.kind == format_piece::type::literal) {
+            if (static_cast<std::size_t>(limit - cursor) < piece.length) break;
+            copy_short(cursor, piece.text, piece.length);
+            cursor += piece.length;
+            continue;
+        }
+        if (piece.kind != format_piece::type::quick_fixed || next == count ||
+            args[next].kind != format_arg::type::floating) {
+            break;
+        }
+        char* const end = write_quick_fixed(cursor, limit, piece.spec, args[next].floating_value);
+        if (end == nullptr) break;
+        cursor = end;
+        ++next;
+    }
+    // ...and the rest through the sink, from where that stopped.
+    const auto used = static_cast<std::size_t>(cursor - out);
+    format_sink sink{out, capacity, used, used, nullptr, nullptr};
+    argument_list arguments{args, count, next};
+    for (; i < prepared.count; ++i) put_piece(sink, prepared.piece[i], arguments);
     if (size != 0) out[sink.used] = '\0';
     return sink.total;
 }

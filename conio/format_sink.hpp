@@ -8,6 +8,22 @@
 
 namespace conio::detail {
 
+// Copies a piece of text: short pieces, the common case, as two
+// overlapping fixed-size copies instead of a call.
+inline void copy_short(char* to, const char* text, std::size_t length) {
+    if (length >= 8 && length <= 16) {
+        std::memcpy(to, text, 8);
+        std::memcpy(to + length - 8, text + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(to, text, 4);
+        std::memcpy(to + length - 4, text + length - 4, 4);
+    } else if (length < 4) {
+        for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
+    } else {
+        std::memcpy(to, text, length);
+    }
+}
+
 struct format_sink {
     char* buffer;
     std::size_t capacity;  // characters the buffer holds (no room for NUL)
@@ -49,18 +65,7 @@ struct format_sink {
 
     void write(const char* text, std::size_t length) {
         if (length <= 16 && capacity - used >= length) {
-            // Short pieces, the common case: two overlapping fixed-size
-            // copies instead of a call.
-            char* to = buffer + used;
-            if (length >= 8) {
-                std::memcpy(to, text, 8);
-                std::memcpy(to + length - 8, text + length - 8, 8);
-            } else if (length >= 4) {
-                std::memcpy(to, text, 4);
-                std::memcpy(to + length - 4, text + length - 4, 4);
-            } else {
-                for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
-            }
+            copy_short(buffer + used, text, length);
             used += length;
             total += length;
             return;

@@ -56,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (shown == "vpr ERROR\n") return 0;
-    if (kind != conio::VK_STRING && spec.find("vpr ERROR") == std::string::npos)
+    // A number's text cannot spell the error line: it is in the output only
+    // when the spec holds it. A character or a string value can complete it.
+    if (kind != conio::VK_STRING && kind != conio::VK_CHAR &&
+        spec.find("vpr ERROR") == std::string::npos)
         FUZZ_CHECK(shown.find("vpr ERROR") == std::string::npos);
     if (spec.find('\n') != std::string::npos) FUZZ_CHECK(shown.find('\n') != std::string::npos);
 

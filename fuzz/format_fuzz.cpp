@@ -1,6 +1,8 @@
 // The formatter: any format text with arguments of every type. The length
 // returned is the whole text's, nothing is written past `size`, the text
-// is NUL-terminated and is the start of the whole text.
+// is NUL-terminated and is the start of the whole text; the same format
+// prepared once gives the same bytes and length.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,5 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(std::string(buffer.data(), shown) == std::string(whole.data(), shown));
         }
     }
+
+    // Prepared: the same text, with the arguments above and with floating
+    // values first (the prepared format's quick path).
+    const conio::prepared_format prepared(format_text.c_str());
+    std::vector<char> plain(buffer_size + GUARD, '\x5a');
+    std::vector<char> kept(buffer_size + GUARD, '\x5a');
+    FUZZ_CHECK(prepared.format(kept.data(), buffer_size, integer, floating, text.c_str(),
+                               unsigned_value, small, 'c') == length);
+    FUZZ_CHECK(kept == buffer);
+    const double other = static_cast<double>(small) / 64;
+    const std::size_t plain_length = conio::format(plain.data(), buffer_size, format_text.c_str(),
+                                                   floating, other, -floating, integer);
+    std::fill(kept.begin(), kept.end(), '\x5a');
+    FUZZ_CHECK(prepared.format(kept.data(), buffer_size, floating, other, -floating, integer) ==
+               plain_length);
+    FUZZ_CHECK(kept == plain);
     return 0;
 }

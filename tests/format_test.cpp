@@ -129,10 +129,11 @@ TEST(FormatRule, FastPathAgreesWithFullExpansion) {
 double near_double_rounding(std::mt19937_64& random, int precision) {
     char text[64];
     const int nines = static_cast<int>(random() % 18);
-    std::snprintf(text, sizeof text, "%llu.%0*llu4%.*s%llu",
-                  static_cast<unsigned long long>(random() % 1000), precision,
-                  static_cast<unsigned long long>(random() % conio::detail::POWER_OF_TEN[precision]),
-                  nines, "999999999999999999", static_cast<unsigned long long>(random() % 10));
+    std::snprintf(
+        text, sizeof text, "%llu.%0*llu4%.*s%llu", static_cast<unsigned long long>(random() % 1000),
+        precision,
+        static_cast<unsigned long long>(random() % conio::detail::POWER_OF_TEN[precision]), nines,
+        "999999999999999999", static_cast<unsigned long long>(random() % 10));
     return std::strtod(text, nullptr);
 }
 
@@ -157,8 +158,8 @@ TEST(FormatRule, OneProductFixedPathAgreesWithFullExpansion) {
         std::uint64_t units = 0;
         if (!conio::detail::fixed_units_quick(value, precision, units)) continue;
         ++decided;
-        const auto exact = conio::detail::fixed_units(
-            conio::detail::round_to_16_digits_exact(value), precision);
+        const auto exact =
+            conio::detail::fixed_units(conio::detail::round_to_16_digits_exact(value), precision);
         ASSERT_EQ(exact.zeros, 0) << value << " " << precision;
         ASSERT_EQ(units, exact.units) << value << " " << precision;
     }
@@ -227,6 +228,31 @@ TEST(FormatConversions, MismatchedMissingAndUnknown) {
     EXPECT_STREQ(out, "%n|%a|%5k|end%");
     conio::format(out, sizeof out, "plain", 1, 2);
     EXPECT_STREQ(out, "plain");
+}
+
+// A prepared format gives exactly what the same format gives each time,
+// including the formats it does not keep parsed (a '*', many pieces).
+TEST(FormatPrepared, SameTextAsFormat) {
+    const char* formats[] = {
+        "%6.3lf  %6.3lf\r\n", "%d|%-5s|%+.2e|%%|%c", "%*d|%.*f", "%d and %d", "%n|%5k|end%",
+        "a%db%dc%dd%de%d",    "no conversion",       "",         "%"};
+    for (const char* text : formats) {
+        const conio::prepared_format prepared(text);
+        for (int round = 0; round < 2; ++round) {
+            char expected[128];
+            char actual[128];
+            const std::size_t expected_length =
+                conio::format(expected, sizeof expected, text, 7, "ab", 0.0625, 3, 4);
+            const std::size_t actual_length =
+                prepared.format(actual, sizeof actual, 7, "ab", 0.0625, 3, 4);
+            EXPECT_EQ(actual_length, expected_length) << text;
+            EXPECT_STREQ(actual, expected) << text;
+        }
+    }
+    const conio::prepared_format row("%6.3lf  %6.3lf\r\n");
+    char out[8];
+    EXPECT_EQ(row.format(out, sizeof out, 0.875, 0.125), 16u);
+    EXPECT_STREQ(out, " 0.875 ");
 }
 
 TEST(FormatBuffer, CutsLikeSnprintfAndCountsTheWhole) {

@@ -1,0 +1,116 @@
+// Decimal digits of integers: division by a power of ten as a multiply, and
+// digits written two at a time from a table, right to left.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "conio/decimal.hpp"
+
+namespace conio::detail {
+
+// n / 10^j as a multiplication, exact for every n below 2^63: with
+// c = ceil(log2 10^j), k = 63 + c and m = ceil(2^k / 10^j) (below 2^64),
+// n / 10^j is the high half of n x m shifted right by c - 1.
+struct reciprocal {
+    std::uint64_t multiplier;
+    int shift;
+};
+
+struct reciprocal_table {
+    reciprocal entry[20];
+    constexpr reciprocal_table() : entry{} {
+        for (int j = 1; j < 20; ++j) {
+            const std::uint64_t divisor = POWER_OF_TEN[j];
+            int bits = 0;
+            while (bits < 64 && (std::uint64_t{1} << bits) < divisor) ++bits;
+            const uint128 power = uint128{1} << (63 + bits);
+            entry[j] = {static_cast<std::uint64_t>((power + divisor - 1) / divisor), bits - 1};
+        }
+    }
+};
+inline constexpr reciprocal_table RECIPROCALS;
+
+// n / 10^j for 1 <= j <= 19 and n < 2^63.
+inline std::uint64_t divide_by_power_of_ten(std::uint64_t n, int j) {
+    const reciprocal& r = RECIPROCALS.entry[j];
+    return static_cast<std::uint64_t>((uint128{n} * r.multiplier) >> 64) >> r.shift;
+}
+
+inline constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes exactly `count` digits of `value` (below 10^count) ending at `end`;
+// gives where they start. 32-bit arithmetic where the value allows: its
+// divisions are cheaper.
+template <typename Unsigned>
+char* put_exact_digits(char* end, Unsigned value, std::int64_t count) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (count != 0) *--end = static_cast<char>('0' + value);
+    return end;
+}
+
+// Writes the `count` digits of `value` (count its exact digit count)
+// ending at `end`. Below 100 without a branch: the first digit of the
+// pair goes first, and for a one-digit value the second lands on it.
+template <typename Unsigned>
+void put_counted_digits(char* end, Unsigned value, int count) {
+    if (value < 100) {
+        const char* pair = DIGIT_PAIRS + 2 * value;
+        end[-count] = pair[0];
+        end[-1] = pair[1];
+        return;
+    }
+    put_exact_digits(end, value, count);
+}
+
+// Writes the digits of `value`, at least one, ending at `end`.
+template <typename Unsigned>
+char* put_all_digits(char* end, Unsigned value) {
+    while (value >= 100) {
+        end -= 2;
+        std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, DIGIT_PAIRS + 2 * value, 2);
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+// The longest fixed text put_fixed_text writes for a precision up to P.
+constexpr std::size_t fixed_text_size(std::int64_t precision) {
+    return 20 + 1 + static_cast<std::size_t>(precision);
+}
+
+// The fixed text of `units` x 10^-precision (units below 2^63), ending at
+// `end`: the integer digits (at least one), the point if `point`, and
+// `precision` decimals. Gives where the text starts.
+inline char* put_fixed_text(char* end, std::uint64_t units, std::int64_t precision, bool point) {
+    std::uint64_t whole = units;
+    if (precision > 0) {
+        std::uint64_t fraction = units;
+        whole = 0;
+        if (precision < 20) {
+            whole = divide_by_power_of_ten(units, static_cast<int>(precision));
+            fraction = units - whole * POWER_OF_TEN[precision];
+        }
+        end = precision <= 9
+                  ? put_exact_digits(end, static_cast<std::uint32_t>(fraction), precision)
+                  : put_exact_digits(end, fraction, precision);
+    }
+    if (point) *--end = '.';
+    return whole <= UINT32_MAX ? put_all_digits(end, static_cast<std::uint32_t>(whole))
+                               : put_all_digits(end, whole);
+}
+
+}  // namespace conio::detail

@@ -1,0 +1,93 @@
+// The usual fixed conversion ("%6.3lf" with no flags) in one pass: the
+// shown units from one product, the field's length from the digit count,
+// and the text written straight into the output buffer.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "conio/conversion.hpp"
+#include "conio/decimal.hpp"
+#include "conio/digits.hpp"
+
+namespace conio::detail {
+
+inline constexpr int QUICK_WIDTH = 24;      // widths up to this are padded here
+inline constexpr int QUICK_PRECISION = 19;  // fixed_units_quick's own limit
+
+// An f or F conversion without flags (but '#'), a width up to QUICK_WIDTH
+// and a precision up to QUICK_PRECISION.
+inline bool is_quick_fixed(const conversion_spec& spec) {
+    return (spec.letter == 'f' || spec.letter == 'F') && (spec.flags & ~unsigned{FLAG_ALT}) == 0 &&
+           spec.width <= QUICK_WIDTH && spec.precision <= QUICK_PRECISION;
+}
+
+// The number of decimal digits of `value`, at least one.
+inline int digit_count(std::uint64_t value) {
+    value |= 1;  // zero shows one digit; no other count changes
+    const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10) or one less
+    return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
+}
+
+// Writes the field of a quick fixed conversion (is_quick_fixed) of `value`
+// at `to` and gives its end; nullptr, with nothing written, when the
+// one-product path cannot decide the value or the field would pass `limit`.
+// Inline: the formatter's hot path.
+inline char* write_quick_fixed(char* to, const char* limit, const conversion_spec& spec,
+                               double value) {
+    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    std::uint64_t units = 0;
+    if (value != 0 && !fixed_units_quick(std::fabs(value), precision, units)) return nullptr;
+
+    std::uint64_t whole = units;
+    std::uint64_t fraction = 0;
+    if (precision > 0) {
+        whole = divide_by_power_of_ten(units, precision);
+        fraction = units - whole * POWER_OF_TEN[precision];
+    }
+    // A zero of either sign shows no minus; any other negative value does.
+    const std::size_t sign = value < 0 ? 1 : 0;
+    const bool point = precision > 0 || (spec.flags & FLAG_ALT) != 0;
+    const int whole_digits = digit_count(whole);
+    const std::size_t length = sign + static_cast<std::size_t>(whole_digits) + (point ? 1 : 0) +
+                               static_cast<std::size_t>(precision);
+    const auto width = static_cast<std::size_t>(spec.width);
+    const std::size_t field = width > length ? width : length;
+    if (static_cast<std::size_t>(limit - to) < field) return nullptr;
+
+    // The padding, eight spaces at a time while the field holds them (the
+    // text then overwrites any excess), else one at a time.
+    const std::size_t pad = field - length;
+    constexpr char EIGHT_SPACES[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t filled = 0; filled < pad;) {
+        if (field - filled >= 8) {
+            std::memcpy(to + filled, EIGHT_SPACES, sizeof EIGHT_SPACES);
+            filled += 8;
+        } else {
+            to[filled++] = ' ';
+        }
+    }
+    // The sign's place is the first after the padding; without a sign the
+    // first digit lands on it.
+    to[pad] = '-';
+    char* const end = to + field;
+    char* cursor = end;
+    if (precision > 0) {
+        // units < 10^15 (below the 16th digit), so the decimals of a
+        // precision up to 9 fit 32 bits.
+        cursor = precision <= 9
+                     ? put_exact_digits(cursor, static_cast<std::uint32_t>(fraction), precision)
+                     : put_exact_digits(cursor, fraction, precision);
+    }
+    if (point) *--cursor = '.';
+    if (whole <= UINT32_MAX) {
+        put_counted_digits(cursor, static_cast<std::uint32_t>(whole), whole_digits);
+    } else {
+        put_counted_digits(cursor, whole, whole_digits);
+    }
+    return end;
+}
+
+}  // namespace conio::detail
