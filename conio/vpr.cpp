@@ -73,6 +73,24 @@ std::size_t print_plain(char* text, std::size_t capacity, const char* format_tex
 
 void refuse() { console_write("vpr ERROR\n"); }
 
+// Writes the format "%.<decimals>[l]<letter><trailing>" that shows a bare
+// spec with `decimals` (0 to 10); false when it does not fit `size`.
+bool rebuild_bare_format(char* out, std::size_t size, int decimals, bool double_kind,
+                         const char* letter) {
+    const std::size_t trailing_length = std::strlen(letter + 1);
+    const std::size_t length =
+        2 + (decimals >= 10 ? 2 : 1) + (double_kind ? 1 : 0) + 1 + trailing_length;
+    if (length >= size) return false;
+    std::size_t at = 0;
+    out[at++] = '%';
+    out[at++] = '.';
+    if (decimals >= 10) out[at++] = static_cast<char>('0' + decimals / 10);
+    out[at++] = static_cast<char>('0' + decimals % 10);
+    if (double_kind) out[at++] = 'l';
+    std::memcpy(out + at, letter, trailing_length + 2);  // the letter, the text, its NUL
+    return true;
+}
+
 }  // namespace
 
 void vpr(const char* label, const void* value, const char* spec) {
@@ -105,12 +123,12 @@ void vpr(const char* label, const void* value, const char* spec) {
         if (!format_spec) {
             // Rebuilt around the conversion letter with the fewest exact
             // decimals; flags, width, precision and h/l/L are dropped.
-            const char* trailing = std::strpbrk(spec, "eEfFgG") + 1;
-            around = {"", 0, trailing, std::strlen(trailing)};
-            const std::size_t rebuilt =
-                format(format_text, sizeof format_text, "%%.%d%s%c%s", ndec(value, spec),
-                       kind == VK_DOUBLE ? "l" : "", trailing[-1], trailing);
-            if (rebuilt >= sizeof format_text) return refuse();
+            const char* letter = std::strpbrk(spec, "eEfFgG");
+            around = {"", 0, letter + 1, std::strlen(letter + 1)};
+            if (!rebuild_bare_format(format_text, sizeof format_text, ndec(value, spec),
+                                     kind == VK_DOUBLE, letter)) {
+                return refuse();
+            }
         }
         length = format(text, sizeof text, format_text, number);
         if (length >= sizeof text) return refuse();

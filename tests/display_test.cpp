@@ -148,6 +148,11 @@ TEST(Vpr, RefusesUnclassifiedAndOversizedSpecs) {
         shown("", &value, "%lf and a long long format text that will not fit into the buffer"),
         "vpr ERROR\n");
     EXPECT_EQ(shown("", &value, "%900000lf"), "vpr ERROR\n");
+    // A bare spec is rebuilt as "%.<decimals>l<letter><text>": its text may
+    // have 58 characters, not 59.
+    const std::string text58(58, 'm');
+    EXPECT_EQ(shown("", &value, ("lf" + text58).c_str()), "1" + text58);
+    EXPECT_EQ(shown("", &value, ("lf" + text58 + "m").c_str()), "vpr ERROR\n");
     // A mismatched format spec prints the formatter's defined text.
     EXPECT_EQ(shown("", "abc", "%d items"), "%!d items");
 }
