@@ -336,40 +336,57 @@ void prepare_format(const char* format, prepared_pieces& prepared) {
     }
 }
 
+namespace {
+
+// The pieces from `first` on, through the sink, after `used` characters
+// already in `out`. Kept out of line so that the quick loop stays small.
+[[gnu::noinline]] std::size_t finish_prepared(char* out, std::size_t size, std::size_t used,
+                                              const prepared_pieces& prepared, std::size_t first,
+                                              const format_arg* args, std::size_t count,
+                                              std::size_t next) {
+    format_sink sink{out, size == 0 ? 0 : size - 1, used, used, nullptr, nullptr};
+    argument_list arguments{args, count, next};
+    for (std::size_t i = first; i < prepared.count; ++i) {
+        put_piece(sink, prepared.piece[i], arguments);
+    }
+    if (size != 0) out[sink.used] = '\0';
+    return sink.total;
+}
+
+}  // namespace
+
 std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
                              const format_arg* args, std::size_t count) {
     if (!prepared.usable) return vformat(out, size, prepared.text, args, count);
-    const std::size_t capacity = size == 0 ? 0 : size - 1;
     // Straight into the buffer while every piece fits and every conversion
-    // is a quick fixed one that the quick path decides...
+    // is a quick fixed one that the quick path decides; the rest through
+    // the sink, from where that stopped.
     char* cursor = out;
-    const char* const limit = out + capacity;
+    const char* const limit = out + (size == 0 ? 0 : size - 1);
     std::size_t next = 0;
-    std::size_t i = 0;
-    for (; i < prepared.count; ++i) {
+    for (std::size_t i = 0; i < prepared.count; ++i) {
         const format_piece& piece = prepared.piece[i];
         if (piece.kind == format_piece::type::literal) {
-            if (static_cast<std::size_t>(limit - cursor) < piece.length) break;
-            copy_short(cursor, piece.text, piece.length);
-            cursor += piece.length;
-            continue;
+            if (static_cast<std::size_t>(limit - cursor) >= piece.length) {
+                copy_short(cursor, piece.text, piece.length);
+                cursor += piece.length;
+                continue;
+            }
+        } else if (piece.kind == format_piece::type::quick_fixed && next < count &&
+                   args[next].kind == format_arg::type::floating) {
+            char* const end =
+                write_quick_fixed(cursor, limit, piece.spec, args[next].floating_value);
+            if (end != nullptr) {
+                cursor = end;
+                ++next;
+                continue;
+            }
         }
-        if (piece.kind != format_piece::type::quick_fixed || next == count ||
-            args[next].kind != format_arg::type::floating) {
-            break;
-        }
-        char* const end = write_quick_fixed(cursor, limit, piece.spec, args[next].floating_value);
-        if (end == nullptr) break;
-        cursor = end;
-        ++next;
+        return finish_prepared(out, size, static_cast<std::size_t>(cursor - out), prepared, i, args,
+                               count, next);
     }
-    // ...and the rest through the sink, from where that stopped.
-    const auto used = static_cast<std::size_t>(cursor - out);
-    format_sink sink{out, capacity, used, used, nullptr, nullptr};
-    argument_list arguments{args, count, next};
-    for (; i < prepared.count; ++i) put_piece(sink, prepared.piece[i], arguments);
-    if (size != 0) out[sink.used] = '\0';
-    return sink.total;
+    if (size != 0) *cursor = '\0';
+    return static_cast<std::size_t>(cursor - out);
 }
 
 void vprint(const char* format, const format_arg* args, std::size_t count) {

@@ -3,10 +3,12 @@
 // and the text written straight into the output buffer.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "conio/conversion.hpp"
 #include "conio/decimal.hpp"
@@ -31,28 +33,27 @@ inline int digit_count(std::uint64_t value) {
     return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
 }
 
-// Writes the field of a quick fixed conversion (is_quick_fixed) of `value`
-// at `to` and gives its end; nullptr, with nothing written, when the
-// one-product path cannot decide the value or the field would pass `limit`.
-// Inline: the formatter's hot path.
-inline char* write_quick_fixed(char* to, const char* limit, const conversion_spec& spec,
-                               double value) {
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+// Writes the field of a quick fixed conversion with `Precision` decimals
+// (is_quick_fixed) of `value` at `to` and gives its end; nullptr, with
+// nothing written, when the one-product path cannot decide the value or
+// the field would pass `limit`. One instance per precision: with the
+// precision a constant, the digit loops unroll and the divisions by its
+// power of ten become multiplications.
+template <int Precision>
+char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec& spec,
+                             double value) {
     std::uint64_t units = 0;
-    if (value != 0 && !fixed_units_quick(std::fabs(value), precision, units)) return nullptr;
+    if (value != 0 && !fixed_units_quick(std::fabs(value), Precision, units)) return nullptr;
 
-    std::uint64_t whole = units;
-    std::uint64_t fraction = 0;
-    if (precision > 0) {
-        whole = divide_by_power_of_ten(units, precision);
-        fraction = units - whole * POWER_OF_TEN[precision];
-    }
+    constexpr std::uint64_t SCALE = POWER_OF_TEN[Precision];
+    const std::uint64_t whole = units / SCALE;
+    const std::uint64_t fraction = units % SCALE;
     // A zero of either sign shows no minus; any other negative value does.
     const std::size_t sign = value < 0 ? 1 : 0;
-    const bool point = precision > 0 || (spec.flags & FLAG_ALT) != 0;
+    const bool point = Precision > 0 || (spec.flags & FLAG_ALT) != 0;
     const int whole_digits = digit_count(whole);
-    const std::size_t length = sign + static_cast<std::size_t>(whole_digits) + (point ? 1 : 0) +
-                               static_cast<std::size_t>(precision);
+    const std::size_t length =
+        sign + static_cast<std::size_t>(whole_digits) + (point ? 1 : 0) + Precision;
     const auto width = static_cast<std::size_t>(spec.width);
     const std::size_t field = width > length ? width : length;
     if (static_cast<std::size_t>(limit - to) < field) return nullptr;
@@ -74,12 +75,14 @@ inline char* write_quick_fixed(char* to, const char* limit, const conversion_spe
     to[pad] = '-';
     char* const end = to + field;
     char* cursor = end;
-    if (precision > 0) {
+    if constexpr (Precision > 0) {
         // units < 10^15 (below the 16th digit), so the decimals of a
         // precision up to 9 fit 32 bits.
-        cursor = precision <= 9
-                     ? put_exact_digits(cursor, static_cast<std::uint32_t>(fraction), precision)
-                     : put_exact_digits(cursor, fraction, precision);
+        if constexpr (Precision <= 9) {
+            cursor = put_exact_digits(cursor, static_cast<std::uint32_t>(fraction), Precision);
+        } else {
+            cursor = put_exact_digits(cursor, fraction, Precision);
+        }
     }
     if (point) *--cursor = '.';
     if (whole <= UINT32_MAX) {
@@ -88,6 +91,24 @@ inline char* write_quick_fixed(char* to, const char* limit, const conversion_spe
         put_counted_digits(cursor, whole, whole_digits);
     }
     return end;
+}
+
+using quick_fixed_writer = char* (*)(char*, const char*, const conversion_spec&, double);
+
+template <int... Precisions>
+constexpr auto quick_fixed_writers(std::integer_sequence<int, Precisions...>) {
+    return std::array<quick_fixed_writer, sizeof...(Precisions)>{
+        &write_quick_fixed_with<Precisions>...};
+}
+
+inline constexpr auto QUICK_FIXED_WRITERS =
+    quick_fixed_writers(std::make_integer_sequence<int, QUICK_PRECISION + 1>{});
+
+// Writes a quick fixed conversion (is_quick_fixed) of `value` at `to`; see
+// write_quick_fixed_with.
+inline char* write_quick_fixed(char* to, const char* limit, const conversion_spec& spec,
+                               double value) {
+    return QUICK_FIXED_WRITERS[spec.precision < 0 ? 6 : spec.precision](to, limit, spec, value);
 }
 
 }  // namespace conio::detail
