@@ -11,9 +11,12 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "conio/conio.hpp"
 #include "conio/decimal.hpp"
+#include "conio/digits.hpp"
+#include "conio/quick_fixed.hpp"
 
 namespace {
 
@@ -171,6 +174,31 @@ TEST(FormatRule, OneProductFixedPathAgreesWithFullExpansion) {
     EXPECT_EQ(units, 63U);
     EXPECT_FALSE(conio::detail::fixed_units_quick(0.12344999999999999, 4, units));
     EXPECT_EQ(formatted("%.4f", 0.12344999999999999), "0.1235");
+}
+
+TEST(FormatDigits, DivisionByPowersOfTenAndDigitCounts) {
+    using conio::detail::POWER_OF_TEN;
+    std::mt19937_64 random(7);
+    for (int j = 1; j < 20; ++j) {
+        std::vector<std::uint64_t> values = {0, 1, (std::uint64_t{1} << 63) - 1};
+        for (std::uint64_t m : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{99999}}) {
+            if (m > ((std::uint64_t{1} << 63) - 1) / POWER_OF_TEN[j]) continue;
+            values.push_back(m * POWER_OF_TEN[j] - 1);
+            values.push_back(m * POWER_OF_TEN[j]);
+        }
+        for (int i = 0; i < 20000; ++i) values.push_back(random() >> (1 + random() % 63));
+        for (std::uint64_t n : values) {
+            ASSERT_EQ(conio::detail::divide_by_power_of_ten(n, j), n / POWER_OF_TEN[j])
+                << n << " / 10^" << j;
+        }
+    }
+    EXPECT_EQ(conio::detail::digit_count(0), 1);
+    for (int digits = 1; digits < 20; ++digits) {
+        const std::uint64_t low = POWER_OF_TEN[digits - 1];
+        for (std::uint64_t n : {low, low + 1, low * 2 - 1, low * 10 - 1}) {
+            EXPECT_EQ(conio::detail::digit_count(n), digits) << n;
+        }
+    }
 }
 
 TEST(FormatSpecials, InfinityAndNan) {
