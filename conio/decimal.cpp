@@ -1,4 +1,5 @@
 #include "conio/decimal.hpp"
+#include "conio/digits.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -110,15 +111,6 @@ struct big_integer {
         }
     }
 };
-
-int digit_count(std::uint32_t value) {
-    int count = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++count;
-    }
-    return count;
-}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // digits written two at a time from a table, right to left.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -70,21 +72,11 @@ void put_counted_digits(char* end, Unsigned value, int count) {
     put_exact_digits(end, value, count);
 }
 
-// Writes the digits of `value`, at least one, ending at `end`.
-template <typename Unsigned>
-char* put_all_digits(char* end, Unsigned value) {
-    while (value >= 100) {
-        end -= 2;
-        std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
-        value /= 100;
-    }
-    if (value >= 10) {
-        end -= 2;
-        std::memcpy(end, DIGIT_PAIRS + 2 * value, 2);
-    } else {
-        *--end = static_cast<char>('0' + value);
-    }
-    return end;
+// The number of decimal digits of `value`, at least one.
+inline int digit_count(std::uint64_t value) {
+    value |= 1;  // zero shows one digit; no other count changes
+    const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10) or one less
+    return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
 }
 
 // The longest fixed text put_fixed_text writes for a precision up to P.
@@ -92,25 +84,40 @@ constexpr std::size_t fixed_text_size(std::int64_t precision) {
     return 20 + 1 + static_cast<std::size_t>(precision);
 }
 
-// The fixed text of `units` x 10^-precision (units below 2^63), ending at
-// `end`: the integer digits (at least one), the point if `point`, and
-// `precision` decimals. Gives where the text starts.
-inline char* put_fixed_text(char* end, std::uint64_t units, std::int64_t precision, bool point) {
-    std::uint64_t whole = units;
+// Writes `whole` (its `whole_digits` digits), the point if `point`, and
+// `fraction` as `precision` decimals, ending at `end`. `fraction` is below
+// 10^precision.
+inline void put_fixed_parts(char* end, std::uint64_t whole, int whole_digits,
+                            std::uint64_t fraction, std::int64_t precision, bool point) {
     if (precision > 0) {
-        std::uint64_t fraction = units;
-        whole = 0;
-        if (precision < 20) {
-            whole = divide_by_power_of_ten(units, static_cast<int>(precision));
-            fraction = units - whole * POWER_OF_TEN[precision];
-        }
         end = precision <= 9
                   ? put_exact_digits(end, static_cast<std::uint32_t>(fraction), precision)
                   : put_exact_digits(end, fraction, precision);
     }
     if (point) *--end = '.';
-    return whole <= UINT32_MAX ? put_all_digits(end, static_cast<std::uint32_t>(whole))
-                               : put_all_digits(end, whole);
+    if (whole <= UINT32_MAX) {
+        put_counted_digits(end, static_cast<std::uint32_t>(whole), whole_digits);
+    } else {
+        put_counted_digits(end, whole, whole_digits);
+    }
+}
+
+// The fixed text of `units` x 10^-precision (units below 2^63), ending at
+// `end`: the integer digits (at least one), the point if `point`, and
+// `precision` decimals. Gives where the text starts.
+inline char* put_fixed_text(char* end, std::uint64_t units, std::int64_t precision, bool point) {
+    std::uint64_t whole = units;
+    std::uint64_t fraction = 0;
+    if (precision >= 20) {
+        whole = 0;
+        fraction = units;  // below 2^63 < 10^precision
+    } else if (precision > 0) {
+        whole = divide_by_power_of_ten(units, static_cast<int>(precision));
+        fraction = units - whole * POWER_OF_TEN[precision];
+    }
+    const int whole_digits = digit_count(whole);
+    put_fixed_parts(end, whole, whole_digits, fraction, precision, point);
+    return end - (whole_digits + (point ? 1 : 0) + precision);
 }
 
 }  // namespace conio::detail

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,13 +23,6 @@ inline constexpr int QUICK_PRECISION = 19;  // fixed_units_quick's own limit
 inline bool is_quick_fixed(const conversion_spec& spec) {
     return (spec.letter == 'f' || spec.letter == 'F') && (spec.flags & ~unsigned{FLAG_ALT}) == 0 &&
            spec.width <= QUICK_WIDTH && spec.precision <= QUICK_PRECISION;
-}
-
-// The number of decimal digits of `value`, at least one.
-inline int digit_count(std::uint64_t value) {
-    value |= 1;  // zero shows one digit; no other count changes
-    const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10) or one less
-    return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
 }
 
 // Writes the field of a quick fixed conversion with `Precision` decimals
@@ -74,22 +66,7 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     // first digit lands on it.
     to[pad] = '-';
     char* const end = to + field;
-    char* cursor = end;
-    if constexpr (Precision > 0) {
-        // units < 10^15 (below the 16th digit), so the decimals of a
-        // precision up to 9 fit 32 bits.
-        if constexpr (Precision <= 9) {
-            cursor = put_exact_digits(cursor, static_cast<std::uint32_t>(fraction), Precision);
-        } else {
-            cursor = put_exact_digits(cursor, fraction, Precision);
-        }
-    }
-    if (point) *--cursor = '.';
-    if (whole <= UINT32_MAX) {
-        put_counted_digits(cursor, static_cast<std::uint32_t>(whole), whole_digits);
-    } else {
-        put_counted_digits(cursor, whole, whole_digits);
-    }
+    put_fixed_parts(end, whole, whole_digits, fraction, Precision, point);
     return end;
 }
 

@@ -16,7 +16,6 @@
 #include "conio/conio.hpp"
 #include "conio/decimal.hpp"
 #include "conio/digits.hpp"
-#include "conio/quick_fixed.hpp"
 
 namespace {
 
