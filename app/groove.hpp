@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/table_file.hpp"
+#include "geometry/cutpath.hpp"
 
 // ---- Program state: global, living for the whole run. ----
 extern const char outfile_name[12];
@@ -24,11 +25,9 @@ inline constexpr double DEFAULT_TOOL_DIAMETER = 0.25;
 inline constexpr double DEFAULT_LINEAR_INC = 0.0625;
 inline constexpr double DEFAULT_ANGULAR_INC = 5.0;
 inline constexpr double HALF = 0.5;
-inline constexpr double X_LOWER_BOUND = 0.0;
-inline constexpr double ANGLE_UPPER_BOUND = 90.0;
-// The double nearest to 3.1415926535898 / 180, not the correctly rounded
-// pi / 180: the printed tables depend on it.
-inline constexpr double DEG_TO_RAD = 0.017453292519943334;
+using geometry::ANGLE_UPPER_BOUND;
+using geometry::DEG_TO_RAD;
+using geometry::X_LOWER_BOUND;
 inline constexpr std::int16_t ALERT_FREQUENCY = 440;
 inline constexpr std::int32_t ALERT_DURATION = 100;
 inline constexpr int EXIT_TABLE_WRITTEN = 0;
