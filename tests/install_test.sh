@@ -1,27 +1,52 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds and runs a small
-# consumer project against the installed package.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR [COMPILER [FLAGS]]
-# (the consumer is built as the library was, sanitizers included)
+# consumer program against it twice: as a CMake project through the conio
+# package, and with plain compiler commands through `pkg-config`.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR [COMPILER [FLAGS [PKG_CONFIG]]]
+# (the consumer is built as the library was, sanitizers included; without
+# PKG_CONFIG the pkg-config build is left out)
 set -euo pipefail
 build=$1
 source=$2
 compiler=${3:-c++}
 flags=${4:-}
+pkg_config=${5:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix/usr" >/dev/null
-for installed in bin/groove include/conio/conio.hpp share/man/man1/groove.1 \
-                 lib/cmake/conio/conioConfig.cmake; do
-  [ -e "$prefix/usr/$installed" ] || { echo "missing after install: $installed"; exit 1; }
+
+# The library directory is lib, lib64 or lib/<multiarch>, as GNUInstallDirs chose.
+package=$(find "$prefix/usr" -path '*/cmake/conio/conioConfig.cmake')
+[ -n "$package" ] || { echo "missing after install: lib*/cmake/conio/conioConfig.cmake"; exit 1; }
+libdir=${package%/cmake/conio/conioConfig.cmake}
+for installed in "$prefix/usr/bin/groove" "$prefix/usr/include/conio/conio.hpp" \
+                 "$prefix/usr/share/man/man1/groove.1" "$libdir/libconio.a" \
+                 "$libdir/cmake/conio/conioConfigVersion.cmake" "$libdir/pkgconfig/conio.pc"; do
+  [ -e "$installed" ] || { echo "missing after install: ${installed#"$prefix/"}"; exit 1; }
 done
-ls "$prefix"/usr/lib*/libconio.a >/dev/null
+
+expected=$'0.063\nRadius = 1,234.5 in'
+check_output() {  # how-it-was-built program
+  local output
+  output=$("$2")
+  if [ "$output" != "$expected" ]; then
+    echo "consumer built with $1 printed: $output"; exit 1
+  fi
+}
+
 cmake -S "$source/tests/consumer" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix/usr" \
   -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$prefix/consumer" >/dev/null
-output=$("$prefix/consumer/app")
-expected=$'0.063\nRadius = 1,234.5 in'
-if [ "$output" != "$expected" ]; then
-  echo "consumer printed: $output"; exit 1
+check_output "the CMake package" "$prefix/consumer/app"
+passed=1
+
+if [ -n "$pkg_config" ]; then
+  # Only the installed tree's conio.pc may answer.
+  pc_flags=$(PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_PATH="" \
+             "$pkg_config" --cflags --libs conio)
+  # shellcheck disable=SC2086  # $flags and $pc_flags are lists of words
+  "$compiler" $flags -std=c++20 "$source/tests/consumer/main.cpp" $pc_flags -o "$prefix/pc_app"
+  check_output "pkg-config ($pc_flags)" "$prefix/pc_app"
+  passed=2
 fi
-echo "1 passed, 0 failed"
+echo "$passed passed, 0 failed"
