@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows console program with mingw-w64 and runs the
-# unit tests and worked example 1 under wine.
+# Cross-builds the Windows console programs with mingw-w64, runs the unit
+# tests and worked example 1 under wine, and makes and checks the ZIP.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -8,17 +8,15 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/d
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq && apt-get install -y -qq g++-mingw-w64-x86-64 wine >/dev/null
 fi
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DGROOVE_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-windows -j
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j 8
 
 export WINEDEBUG=-all WINEPREFIX="$root/build-windows/wineprefix"
 # A fresh prefix announces itself on the first run: make it before the
 # test listing reads the programs' output.
 wine wineboot --init >/dev/null 2>&1 || true
-# The oracle suites compare with the C library's printf, and Windows'
-# msvcrt printf is not C's in its flags: they are left out there.
-GROOVE_REFERENCE_COUNT=2000 ctest --test-dir build-windows --output-on-failure -j 8 -E 'FormatOracle'
+# The test preset leaves out the printf oracle suites (see its description).
+ctest --preset windows -j 4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,3 +26,28 @@ if cmp -s "$work/CUTPATH.OUT" tests/golden/linear_defaults.out; then
 else
   echo "windows worked example 1: table differs"; exit 1
 fi
+
+# The ZIP: exactly what an install holds, with every program as an .exe and
+# README.txt at its top.
+cpack -G ZIP -B "$work/cpack" --config build-windows/CPackConfig.cmake >"$work/cpack.log" ||
+  { cat "$work/cpack.log"; echo "windows zip: cpack failed"; exit 1; }
+zips=("$work"/cpack/*.zip)
+[ ${#zips[@]} = 1 ] && [ -f "${zips[0]}" ] || { echo "windows zip: no single .zip"; exit 1; }
+top=$(basename "${zips[0]}" .zip)
+mkdir "$work/unzipped"
+(cd "$work/unzipped" && cmake -E tar xf "${zips[0]}")
+(cd "$work/unzipped/$top" && find . ! -type d | sed 's|^\./||' | sort) >"$work/zip.txt"
+cmake --install build-windows --prefix "$work/install" >/dev/null
+(cd "$work/install" && find . ! -type d | sed 's|^\./||' | sort) >"$work/install.txt"
+diff -u "$work/install.txt" "$work/zip.txt" ||
+  { echo "windows zip: differs from an install (- install, + zip)"; exit 1; }
+for wanted in README.txt bin/groove.exe; do
+  grep -qx "$wanted" "$work/zip.txt" || { echo "windows zip: no $wanted"; exit 1; }
+done
+if grep '^bin/' "$work/zip.txt" | grep -qv '\.exe$'; then
+  echo "windows zip: a program that is not an .exe"; exit 1
+fi
+grep -q $'groove.*\r$' "$work/unzipped/$top/README.txt" ||
+  { echo "windows zip: README.txt without Windows line ends"; exit 1; }
+echo "windows zip: $(basename "${zips[0]}"), $(wc -l <"$work/zip.txt") files:"
+sed 's/^/  /' "$work/zip.txt"
