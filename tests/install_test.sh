@@ -34,8 +34,12 @@ check_output() {  # how-it-was-built program
   fi
 }
 
+# A CMake that does not look in lib64 (Debian's: its libraries are in
+# lib/<multiarch>) is told where the package is; elsewhere the prefix finds it.
+package_dir=()
+if [ "${libdir##*/}" = lib64 ]; then package_dir=(-Dconio_DIR="$libdir/cmake/conio"); fi
 cmake -S "$source/tests/consumer" -B "$prefix/consumer" -DCMAKE_PREFIX_PATH="$prefix/usr" \
-  -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  "${package_dir[@]}" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build "$prefix/consumer" >/dev/null
 check_output "the CMake package" "$prefix/consumer/app"
 passed=1
