@@ -32,7 +32,7 @@ fi
 cpack -G ZIP -B "$work/cpack" --config build-windows/CPackConfig.cmake >"$work/cpack.log" ||
   { cat "$work/cpack.log"; echo "windows zip: cpack failed"; exit 1; }
 zips=("$work"/cpack/*.zip)
-[ ${#zips[@]} = 1 ] && [ -f "${zips[0]}" ] || { echo "windows zip: no single .zip"; exit 1; }
+if [ ${#zips[@]} != 1 ] || [ ! -f "${zips[0]}" ]; then echo "windows zip: no single .zip"; exit 1; fi
 top=$(basename "${zips[0]}" .zip)
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf "${zips[0]}")

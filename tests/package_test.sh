@@ -15,7 +15,7 @@ fail() { echo "$*"; exit 1; }
 cpack -G DEB -B "$work/cpack" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
 debs=("$work"/cpack/*.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
+if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single .deb: ${debs[*]}"; fi
 deb=${debs[0]}
 
 # Files and links, not directories: "-rw-r--r-- root/root 1234 date time ./usr/bin/groove".
@@ -43,8 +43,9 @@ dpkg-deb -I "$deb" >"$work/info.txt"
 dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' ||
   { cat "$work/info.txt"; fail "no maintainer with an address"; }
 description=$(dpkg-deb -f "$deb" Description)
-[ "$(printf '%s\n' "$description" | wc -l)" -ge 2 ] && grep -q 'groove' <<<"$description" ||
-  { cat "$work/info.txt"; fail "no summary and long description"; }
+if [ "$(printf '%s\n' "$description" | wc -l)" -lt 2 ] || ! grep -q 'groove' <<<"$description"; then
+  cat "$work/info.txt"; fail "no summary and long description"
+fi
 
 if [ -n "$pkg_config" ]; then
   dpkg-deb -x "$deb" "$work/unpacked"
