@@ -151,6 +151,50 @@ def two_runs_at_once():
         check(names(directory) == ["CUTPATH.OUT"], "two runs: no stray file")
 
 
+def renamed_at_a_question():
+    """The table goes to the name CUTPATH.OUT, not to the file that had it."""
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "CUTPATH.OUT"), "wb") as f:
+            f.write(OLD_TABLE)
+        process, _ = start_at_first_question(directory)
+        os.rename(os.path.join(directory, "CUTPATH.OUT"), os.path.join(directory, "KEPT.OUT"))
+        out, _ = process.communicate(b"\n\nl\n\n", timeout=20)
+        check(process.returncode == 0, "renamed at a question: status 0")
+        check(table(directory) == golden("linear_defaults.out"), "renamed: the table is CUTPATH.OUT")
+        with open(os.path.join(directory, "KEPT.OUT"), "rb") as f:
+            check(f.read() == OLD_TABLE, "renamed: the renamed file keeps its old table")
+        check(names(directory) == ["CUTPATH.OUT", "KEPT.OUT"], "renamed: no stray file")
+
+
+def as_a_user_without_rights():
+    """A permission check means nothing to root: the run then takes the
+    rights of an ordinary user."""
+    if os.geteuid() != 0:
+        return None
+    return lambda: (os.setgid(65534), os.setuid(65534))
+
+
+def cannot_be_written(name, file_mode, directory_mode):
+    """Refused before any question: a read-only file, or a writable file in
+    a directory where no file can be made beside it."""
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "CUTPATH.OUT")
+        with open(path, "wb") as f:
+            f.write(OLD_TABLE)
+        os.chmod(path, file_mode)
+        os.chmod(directory, directory_mode)
+        process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, cwd=directory,
+                                   preexec_fn=as_a_user_without_rights())
+        out, _ = process.communicate(b"\n\nl\n\n", timeout=20)
+        os.chmod(directory, 0o700)
+        check(process.returncode == 1, name + ": status 1")
+        check(out == b"INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\n"
+                     b"FAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n", name + ": no question asked")
+        check(table(directory) == OLD_TABLE, name + ": old table untouched")
+        check(names(directory) == ["CUTPATH.OUT"], name + ": no stray file")
+
+
 def hostile_input(name, data, expected_status, expected_table):
     with tempfile.TemporaryDirectory() as directory:
         process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -170,6 +214,9 @@ directory_removed_at_a_question()
 for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
     signal_at_a_question(number)
 two_runs_at_once()
+renamed_at_a_question()
+cannot_be_written("read-only file", 0o444, 0o777)
+cannot_be_written("directory that cannot be written", 0o666, 0o555)
 # The first 39 sevens are kept as the groove radius; the key is Enter
 # (angular steps) and "l" is the increment's reply, which holds no number:
 # the default 5 degrees.
