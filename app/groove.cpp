@@ -57,9 +57,10 @@ const char* check_linear_increment(double value) { return check_increment(value,
 const char* check_angular_increment(double value) { return check_increment(value, false); }
 
 // Asks until the reply can be used. A refused reply from a script or a
-// file ends the run: the lines after it were written for the questions
-// that follow, and would answer the wrong ones. At a terminal the question
-// is asked again, until the input ends.
+// file ends the run (REPLY_REFUSED): the lines after it were written for
+// the questions that follow, and would answer the wrong ones. At a
+// terminal the question is asked again. A refusal once the input has
+// ended ends the run either way (INPUT_ENDED): nothing more can come.
 bool ask_value(const char* label, double* variable, double default_value, const char* units,
                value_check check) {
     for (;;) {

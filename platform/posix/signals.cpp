@@ -103,11 +103,22 @@ void guard_key_modes(const termios& saved, const termios& key_modes) {
     if (continue_handled) set_handler(SIGCONT, continue_with_key_modes, &continue_saved);
 }
 
-void release_key_modes() {
+void restore_key_modes() {
+    // Held until all is back, so that no Ctrl-Z between the steps sets
+    // the key modes again after they were restored.
+    sigset_t held;
+    sigset_t before;
+    sigemptyset(&held);
+    for (const int signal_number : ENDING_SIGNALS) sigaddset(&held, signal_number);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGCONT);
+    sigprocmask(SIG_BLOCK, &held, &before);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
     if (stop_handled) sigaction(SIGTSTP, &stop_saved, nullptr);
     if (continue_handled) sigaction(SIGCONT, &continue_saved, nullptr);
     stop_handled = continue_handled = false;
     modes_guarded = 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace platform::signals

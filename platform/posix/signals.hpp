@@ -21,9 +21,10 @@ void remove_on_signal(const char* path);
 
 // While the key is read: a signal that ends the process restores `saved`,
 // Ctrl-Z (SIGTSTP) restores `saved` before the process stops, and SIGCONT
-// sets `key_modes` again. SIGTSTP and SIGCONT are handled only in between,
-// and not at all when they were ignored.
+// sets `key_modes` again. SIGTSTP and SIGCONT are handled only until
+// restore_key_modes, and not at all when they were ignored.
 void guard_key_modes(const termios& saved, const termios& key_modes);
-void release_key_modes();
+// Sets the saved modes again and ends the guard, signals held meanwhile.
+void restore_key_modes();
 
 }  // namespace platform::signals

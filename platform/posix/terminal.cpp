@@ -48,12 +48,10 @@ public:
         key_modes.c_cc[VTIME] = 0;
         signals::guard_key_modes(saved_, key_modes);
         active_ = tcsetattr(STDIN_FILENO, TCSANOW, &key_modes) == 0;
-        if (!active_) signals::release_key_modes();
+        if (!active_) signals::restore_key_modes();
     }
     ~key_mode_guard() {
-        if (!active_) return;
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-        signals::release_key_modes();
+        if (active_) signals::restore_key_modes();
     }
     key_mode_guard(const key_mode_guard&) = delete;
     key_mode_guard& operator=(const key_mode_guard&) = delete;
