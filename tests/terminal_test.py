@@ -115,6 +115,7 @@ def signal_at_key(send, expected_signal, name):
         check(os.WIFSIGNALED(status) and os.WTERMSIG(status) == expected_signal,
               name + ": ended by the same signal")
         check(termios.tcgetattr(fd) == before, name + ": terminal modes restored")
+        check(sorted(os.listdir(directory)) == ["CUTPATH.OUT"], name + ": no stray file")
 
 
 def key_modes(attributes):
