@@ -7,6 +7,7 @@
 #include "app/messages.hpp"
 #include "app/tone.hpp"
 #include "conio/conio.hpp"
+#include "geometry/cutpath.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
 
@@ -32,42 +33,50 @@ const char* check_groove_radius(double value) {
 }
 
 const char* check_tool_diameter(double value) {
+    if (!(std::fabs(value) < SIZE_LIMIT)) return messages::SIZE_REFUSED;
     const double path = groove_radius - value * HALF;
-    return std::fabs(value) < SIZE_LIMIT && std::fabs(path) < SIZE_LIMIT ? nullptr
-                                                                         : messages::SIZE_REFUSED;
+    return std::fabs(path) < SIZE_LIMIT ? nullptr : messages::PATH_RADIUS_REFUSED;
 }
 
 // Refuses an increment that would never end the table, or would make it
-// longer than MAX_ROWS rows.
-const char* check_increment(double value, double span) {
-    if (!(value > 0) || !std::isfinite(value)) return messages::INCREMENT_NOT_POSITIVE;
-    if (span > 0 && span / value + 1 > MAX_ROWS) return messages::INCREMENT_TOO_SMALL;
+// longer than MAX_ROWS rows; the rows are counted as the table will walk
+// them.
+const char* check_increment(double value, bool linear) {
+    if (!std::isfinite(value)) return messages::INCREMENT_NOT_FINITE;
+    if (!(value > 0)) return messages::INCREMENT_NOT_POSITIVE;
+    const double radius = tool_diameter * HALF;
+    const geometry::cutpath_input input{radius, groove_radius - radius, linear, value};
+    if (geometry::count_cutpath_rows(input, MAX_ROWS) > MAX_ROWS) {
+        return messages::INCREMENT_TOO_SMALL;
+    }
     return nullptr;
 }
 
-const char* check_linear_increment(double value) {
-    return check_increment(value, groove_radius - tool_diameter * HALF);
-}
+const char* check_linear_increment(double value) { return check_increment(value, true); }
 
-const char* check_angular_increment(double value) {
-    return check_increment(value, ANGLE_UPPER_BOUND);
-}
+const char* check_angular_increment(double value) { return check_increment(value, false); }
 
-// Asks until the reply can be used. False when the input ends after a
-// refusal: a script that needed a correction gets no table made from
-// defaults, and a default that is refused is never asked for ever.
+// Asks until the reply can be used. A refused reply from a script or a
+// file ends the run (REPLY_REFUSED): the lines after it were written for
+// the questions that follow, and would answer the wrong ones. At a
+// terminal the question is asked again. A refusal once the input has
+// ended ends the run either way (INPUT_ENDED): nothing more can come.
 bool ask_value(const char* label, double* variable, double default_value, const char* units,
                value_check check) {
-    for (bool refused = false;; refused = true) {
+    for (;;) {
         conio::vin(label, variable, "lf", default_value, units);
-        if (refused && conio::input_ended()) break;
         const char* refusal = check(*variable);
         if (refusal == nullptr) return true;
         conio::print("%s", refusal);
-        if (conio::input_ended()) break;
+        if (conio::input_ended()) {
+            conio::print("%s", messages::INPUT_ENDED);
+            return false;
+        }
+        if (!platform::input_is_terminal()) {
+            conio::print("%s", messages::REPLY_REFUSED);
+            return false;
+        }
     }
-    conio::print("%s", messages::INPUT_ENDED);
-    return false;
 }
 
 // The key of a script or a file comes through the console, like the replies.
@@ -81,7 +90,6 @@ void console_unread(void*, int byte) { conio::unread_char(byte); }
 int fail(const char* message) {
     conio::print(message, outfile_name);
     tone(ALERT_FREQUENCY, ALERT_DURATION);
-    table_close(outfile);
     conio::console_flush();
     return EXIT_FAILED;
 }
@@ -123,7 +131,7 @@ int groove_run() {
                    check_groove_radius) ||
         !ask_value(messages::TOOL_DIAMETER, &tool_diameter, DEFAULT_TOOL_DIAMETER, messages::INCHES,
                    check_tool_diameter)) {
-        table_close(outfile);
+        table_abandon(outfile);
         return finish(EXIT_FAILED);
     }
     linear_mode = 0;
@@ -134,15 +142,15 @@ int groove_run() {
                          : ask_value(messages::ANGULAR_INCREMENT, &angular_inc, DEFAULT_ANGULAR_INC,
                                      messages::DEGREES, check_angular_increment);
     if (!answered) {
-        table_close(outfile);
+        table_abandon(outfile);
         return finish(EXIT_FAILED);
     }
 
     tool_radius = tool_diameter * HALF;
     path_radius = groove_radius - tool_radius;
     write_table();
-    // The file is closed before the closing message, so that a failed
-    // write is reported instead of "Your data is on".
+    // The table takes the file's place before the closing message, so that
+    // a failed write is reported instead of "Your data is on".
     if (!table_close(outfile)) return fail(messages::WRITE_FAILED);
     conio::print(messages::DATA_IS_ON, outfile_name);
     return finish(EXIT_TABLE_WRITTEN);

@@ -33,7 +33,7 @@ inline constexpr std::int32_t ALERT_DURATION = 100;
 inline constexpr int EXIT_TABLE_WRITTEN = 0;
 inline constexpr int EXIT_FAILED = 1;
 // The most rows a table may have; smaller increments are refused.
-inline constexpr double MAX_ROWS = 1000000.0;
+inline constexpr std::uint32_t MAX_ROWS = 1000000;
 // Sizes from here on could overflow the square of the path radius.
 inline constexpr double SIZE_LIMIT = 1e154;
 

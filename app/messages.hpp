@@ -9,11 +9,17 @@ inline constexpr char WRITE_FAILED[] = "FAILED TO WRITE OUTPUT FILE: %s\n";
 inline constexpr char KEY_PROMPT[] = "[A]ngular or (L)inear increment ? ";
 inline constexpr char DATA_IS_ON[] = "\nYour data is on: %s\n";
 
-// Refusals at a question; the question is then asked again.
+// Refusals at a question. At a terminal the question is then asked again;
+// from a script or a file the run ends with REPLY_REFUSED, and when the
+// input has ended with INPUT_ENDED.
 inline constexpr char SIZE_REFUSED[] = "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n";
+inline constexpr char PATH_RADIUS_REFUSED[] =
+    "THE PATH RADIUS (GROOVE RADIUS LESS HALF THE TOOL DIAMETER) MUST BE BELOW 1E154\n";
+inline constexpr char INCREMENT_NOT_FINITE[] = "THE INCREMENT MUST BE A FINITE NUMBER\n";
 inline constexpr char INCREMENT_NOT_POSITIVE[] = "THE INCREMENT MUST BE A POSITIVE NUMBER\n";
 inline constexpr char INCREMENT_TOO_SMALL[] =
     "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n";
+inline constexpr char REPLY_REFUSED[] = "REPLY REFUSED: NO TABLE WRITTEN\n";
 inline constexpr char INPUT_ENDED[] = "END OF INPUT: NO TABLE WRITTEN\n";
 
 // The questions.

@@ -1,30 +1,34 @@
 #include "app/table_file.hpp"
 
-#include "platform/files.hpp"
-
 bool table_open(table_file& file, const char* name) {
-    // Binary mode: the line ends are already CR LF, on every system.
-    file.stream = std::fopen(name, "wb");
     file.failed = false;
     file.used = 0;
-    if (file.stream != nullptr) std::setvbuf(file.stream, nullptr, _IONBF, 0);
-    return file.stream != nullptr;
+    file.open = platform::output_open(file.output, name);
+    return file.open;
 }
 
 void table_flush(table_file& file) {
-    if (file.used != 0 && std::fwrite(file.block, 1, file.used, file.stream) != file.used) {
+    if (file.used != 0 && !platform::output_write(file.output, file.block, file.used)) {
         file.failed = true;
     }
     file.used = 0;
 }
 
 bool table_close(table_file& file) {
-    if (file.stream == nullptr) return !file.failed;
+    if (!file.open) return !file.failed;
+    file.open = false;
     table_flush(file);
-    // A file removed while the table was being asked for holds the data
-    // nowhere: that is a failed write, not a success.
-    if (!platform::file_is_linked(file.stream)) file.failed = true;
-    if (std::fclose(file.stream) != 0) file.failed = true;
-    file.stream = nullptr;
+    if (file.failed) {
+        platform::output_discard(file.output);
+        return false;
+    }
+    file.failed = !platform::output_commit(file.output);
     return !file.failed;
+}
+
+void table_abandon(table_file& file) {
+    if (!file.open) return;
+    file.open = false;
+    file.used = 0;
+    platform::output_discard(file.output);
 }

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t TIMER_CLOCK = 1193180;
 constexpr std::uint8_t CHANNEL_2_SQUARE_WAVE = 0xB6;  // channel 2, low then high byte, mode 3
 constexpr std::uint16_t TIMER_COUNT = 0x42;
 constexpr std::uint16_t TIMER_MODE = 0x43;
@@ -18,7 +17,8 @@ void tone(std::int16_t frequency, std::int32_t duration) {
     // A frequency of 0 has no divisor: nothing is programmed, nothing sounds.
     if (frequency == 0) return;
     // The low 16 bits of the truncated quotient, as the timer takes them.
-    const auto divisor = static_cast<std::uint16_t>(TIMER_CLOCK / std::int32_t{frequency});
+    const auto divisor =
+        static_cast<std::uint16_t>(platform::TIMER_CLOCK_HZ / std::int32_t{frequency});
     platform::port_out(TIMER_MODE, CHANNEL_2_SQUARE_WAVE);
     platform::port_out(TIMER_COUNT, static_cast<std::uint8_t>(divisor & 0xFF));
     platform::port_out(TIMER_COUNT, static_cast<std::uint8_t>(divisor >> 8));

@@ -90,7 +90,7 @@ void console_flush();
 
 // Reads one reply line: the whole line is consumed, its first
 // `size` - 1 characters are stored NUL-terminated (the rest of the line is
-// dropped), "\n" or "\r\n" ends it. End of input before any character, or
+// dropped), "\n", "\r\n" or a lone "\r" ends it. End of input before any character, or
 // a read error, gives an empty reply.
 void read_reply(char* reply, std::size_t size);
 

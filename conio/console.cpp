@@ -25,14 +25,20 @@ const console_io STANDARD_IO{write_standard, flush_standard, read_standard, null
 const console_io* current_io = &STANDARD_IO;
 bool ended = false;
 int put_back = -1;  // a byte given back by unread_char, or -1
+// A reply line ended at a CR: the LF of a CR LF is dropped when it comes,
+// never waited for.
+bool after_carriage_return = false;
 
 int next_char() {
     if (put_back >= 0) {
         const int c = put_back;
         put_back = -1;
+        after_carriage_return = false;
         return c;
     }
-    const int c = current_io->read_char(current_io->context);
+    int c = current_io->read_char(current_io->context);
+    if (after_carriage_return && c == '\n') c = current_io->read_char(current_io->context);
+    after_carriage_return = false;
     if (c < 0) ended = true;
     return c;
 }
@@ -43,6 +49,7 @@ void set_console(const console_io* io) {
     current_io = io != nullptr ? io : &STANDARD_IO;
     ended = false;
     put_back = -1;
+    after_carriage_return = false;
 }
 
 int read_char() {
@@ -67,10 +74,6 @@ void console_flush() { current_io->flush(current_io->context); }
 void read_reply(char* reply, std::size_t size) {
     console_flush();
     std::size_t length = 0;
-    bool carriage_return = false;  // a CR held back until we know whether LF follows
-    auto keep = [&](char c) {
-        if (length + 1 < size) reply[length++] = c;
-    };
     for (;;) {
         const int c = next_char();
         if (c == CONSOLE_ERROR) {
@@ -78,9 +81,11 @@ void read_reply(char* reply, std::size_t size) {
             break;
         }
         if (c == CONSOLE_END || c == '\n') break;
-        if (carriage_return) keep('\r');
-        carriage_return = c == '\r';
-        if (!carriage_return) keep(static_cast<char>(c));
+        if (c == '\r') {
+            after_carriage_return = true;
+            break;
+        }
+        if (length + 1 < size) reply[length++] = static_cast<char>(c);
     }
     if (size != 0) reply[length] = '\0';
 }

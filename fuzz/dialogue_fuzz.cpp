@@ -1,12 +1,17 @@
 // The whole dialogue: any input bytes through the program's real code. It
-// always ends, with status 0 and a well-formed table, or with status 1 and
-// one of the program's failure messages.
+// always ends either with status 0, the closing message and a well-formed
+// table, or with status 1, one of the dialogue's two endings as the last
+// line shown (a refused reply, or the end of the input after a refusal)
+// and the table of the run before left byte for byte as it was. Either way
+// the directory holds nothing but CUTPATH.OUT afterwards: no temporary
+// file is left behind.
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -63,6 +68,18 @@ void check_table(const std::string& file) {
     FUZZ_CHECK(line >= 4);
 }
 
+std::string read_table() {
+    std::ifstream in("CUTPATH.OUT", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool only_the_table_is_left() {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename() != "CUTPATH.OUT") return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -75,10 +92,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     reset_program_state();
+    const std::string before = read_table();
     capture_console console(std::string(reinterpret_cast<const char*>(data), size));
     const int status = groove_run();
-    std::ifstream in("CUTPATH.OUT", std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string file = read_table();
     const std::string& shown = console.output;
     FUZZ_CHECK(shown.rfind(messages::TITLE, 0) == 0);
     if (status == 0) {
@@ -86,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(shown.ends_with("\nYour data is on: CUTPATH.OUT\n"));
     } else {
         FUZZ_CHECK(status == 1);
-        FUZZ_CHECK(shown.find(messages::INPUT_ENDED) != std::string::npos);
+        FUZZ_CHECK(shown.ends_with(messages::REPLY_REFUSED) ||
+                   shown.ends_with(messages::INPUT_ENDED));
+        FUZZ_CHECK(file == before);
     }
+    FUZZ_CHECK(only_the_table_is_left());
     return 0;
 }

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind < 0 || refused) {
         FUZZ_CHECK(console.position == 0);
     } else {
-        const std::size_t line_end = replies.find('\n');
+        // A CR or an LF ends the line (the LF of a CR LF is dropped by the next read).
+        const std::size_t line_end = replies.find_first_of("\r\n");
         FUZZ_CHECK(console.position ==
                    (line_end == std::string::npos ? replies.size() : line_end + 1));
     }

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// The rate of the clock that feeds the interval timer: a divisor d loaded
+// into channel 2 gives a square wave of TIMER_CLOCK_HZ / d hertz.
+inline constexpr std::int32_t TIMER_CLOCK_HZ = 1193180;
+
 std::uint8_t port_in(std::uint16_t port);
 void port_out(std::uint16_t port, std::uint8_t value);
 

@@ -3,11 +3,11 @@
 namespace platform {
 namespace {
 
-constexpr int ENTER = 13;
 constexpr int ESCAPE = 27;
 // The rest of a sequence that has begun arrives at once; a person takes
 // longer than this to type the next key.
 constexpr int SEQUENCE_GAP_MS = 30;
+constexpr int NO_TIMEOUT = -1;
 
 int continuation_bytes(int lead) {
     if (lead >= 0xF0 && lead < 0xF8) return 3;
@@ -18,15 +18,36 @@ int continuation_bytes(int lead) {
 
 bool is_continuation(int byte) { return byte >= 0x80 && byte < 0xC0; }
 
+bool is_line_end(int byte) { return byte == '\r' || byte == '\n'; }
+
 void put_back(const byte_source& source, int byte) {
     if (byte >= 0 && source.unread != nullptr) source.unread(source.context, byte);
+}
+
+// Consumes the continuation bytes of a UTF-8 character led by `lead`; a
+// byte that does not continue it is put back for the next key.
+void skip_continuation(const byte_source& source, int lead, int timeout_ms) {
+    for (int left = continuation_bytes(lead); left > 0; --left) {
+        const int byte = source.next(source.context, timeout_ms);
+        if (!is_continuation(byte)) {
+            put_back(source, byte);
+            return;
+        }
+    }
+}
+
+// After the line end `byte` of a stream: a CR takes the LF of a CR LF.
+void finish_line_end(const byte_source& source, int byte) {
+    if (byte != '\r') return;
+    const int next = source.next(source.context, NO_TIMEOUT);
+    if (next != '\n') put_back(source, next);
 }
 
 }  // namespace
 
 int decode_terminal_key(const byte_source& source) {
-    const int first = source.next(source.context, -1);
-    if (first < 0 || first == '\r' || first == '\n') return ENTER;
+    const int first = source.next(source.context, NO_TIMEOUT);
+    if (first < 0 || is_line_end(first)) return KEY_ENTER;
     if (first == ESCAPE) {
         const int second = source.next(source.context, SEQUENCE_GAP_MS);
         if (second < 0) return ESCAPE;
@@ -41,36 +62,22 @@ int decode_terminal_key(const byte_source& source) {
         }
         return 0;
     }
-    for (int left = continuation_bytes(first); left > 0; --left) {
-        const int byte = source.next(source.context, SEQUENCE_GAP_MS);
-        if (!is_continuation(byte)) {
-            put_back(source, byte);
-            break;
-        }
-    }
+    skip_continuation(source, first, SEQUENCE_GAP_MS);
     return first;
 }
 
 int decode_stream_key(const byte_source& source) {
-    const int key = source.next(source.context, -1);
-    if (key < 0 || key == '\n') return ENTER;
-    if (key == '\r') {
-        const int next = source.next(source.context, -1);
-        if (next != '\n') put_back(source, next);
-        return ENTER;
+    const int key = source.next(source.context, NO_TIMEOUT);
+    if (key < 0) return KEY_ENTER;
+    if (is_line_end(key)) {
+        finish_line_end(source, key);
+        return KEY_ENTER;
     }
-    for (int left = continuation_bytes(key); left > 0; --left) {
-        const int byte = source.next(source.context, -1);
-        if (!is_continuation(byte)) {
-            put_back(source, byte);
-            break;
-        }
-    }
-    const int after = source.next(source.context, -1);
-    if (after == '\r') {
-        const int next = source.next(source.context, -1);
-        if (next != '\n') put_back(source, next);
-    } else if (after != '\n') {
+    skip_continuation(source, key, NO_TIMEOUT);
+    const int after = source.next(source.context, NO_TIMEOUT);
+    if (is_line_end(after)) {
+        finish_line_end(source, after);
+    } else {
         put_back(source, after);
     }
     return key;

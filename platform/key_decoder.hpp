@@ -3,6 +3,9 @@
 
 namespace platform {
 
+// The code of Enter, and of the end of input, wherever a key is read.
+inline constexpr int KEY_ENTER = 13;
+
 // Where the bytes come from. `next` gives a byte (0 to 255) or -1 at the
 // end of input; with a timeout of 0 or more it gives -1 also when nothing
 // arrives in that many milliseconds. `unread` puts one byte back (may be

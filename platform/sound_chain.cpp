@@ -22,11 +22,11 @@ const sound_device* device() {
 }
 
 void chain_start(void*, double frequency) {
-    if (const sound_device* d = device()) d->start(frequency);
+    if (const sound_device* working = device()) working->start(frequency);
 }
 
 void chain_stop(void*) {
-    if (const sound_device* d = device()) d->stop();
+    if (const sound_device* working = device()) working->stop();
 }
 
 }  // namespace

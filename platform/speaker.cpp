@@ -13,7 +13,8 @@ constexpr std::uint8_t SPEAKER_BITS = 0x03;  // timer gate and speaker data
 }  // namespace
 
 double speaker_emulation::frequency() const {
-    return TIMER_CLOCK_HZ / (divisor_ == 0 ? 65536.0 : static_cast<double>(divisor_));
+    return static_cast<double>(TIMER_CLOCK_HZ) /
+           (divisor_ == 0 ? 65536.0 : static_cast<double>(divisor_));
 }
 
 std::uint8_t speaker_emulation::in(std::uint16_t port) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/hardware.hpp"
 #include "platform/sound.hpp"
 
 namespace platform {
@@ -13,7 +14,6 @@ namespace platform {
 inline constexpr std::uint16_t TIMER_COUNT_PORT = 0x42;
 inline constexpr std::uint16_t TIMER_MODE_PORT = 0x43;
 inline constexpr std::uint16_t CONTROL_PORT = 0x61;
-inline constexpr double TIMER_CLOCK_HZ = 1193180.0;
 
 class speaker_emulation {
 public:
@@ -24,7 +24,7 @@ public:
 
     std::uint16_t divisor() const { return divisor_; }
     bool sounding() const { return sounding_; }
-    // The pitch of the timer's wave: 1193180 / divisor, a divisor of 0
+    // The pitch of the timer's wave: TIMER_CLOCK_HZ / divisor, a divisor of 0
     // counting as 65536.
     double frequency() const;
 

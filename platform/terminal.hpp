@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
+#include "platform/key_decoder.hpp"
+
 namespace platform {
 
 // Prepares the process for console work: a closed or broken standard
-// output becomes a write error the program can see, not a signal.
+// output becomes a write error the program can see, not a signal, and the
+// signals that end the process first undo what the program set up (see
+// files.hpp and read_terminal_key). Signals ignored at the start stay so.
 void console_setup();
 
 // PC text-mode operations. On a terminal the colours are kept and applied
@@ -23,11 +27,10 @@ void clear_screen(std::int32_t code);             // 0: the whole screen
 bool input_is_terminal();
 
 // One key from the terminal, without echo and without Enter, the modes
-// restored at once after it (and on a signal before the process ends).
+// restored at once after it, on a signal before the process ends, and on
+// Ctrl-Z before it stops (and set again when it continues).
 // A key of several bytes gives its first code (0 for function and cursor
 // keys) and the rest is consumed. Enter and the end of input give 13.
 int read_terminal_key();
-
-inline constexpr int KEY_ENTER = 13;
 
 }  // namespace platform

@@ -146,7 +146,9 @@ TEST(ReplyLine, WholeLineConsumedFirst39Kept) {
     conio::read_reply(reply, sizeof reply);
     EXPECT_STREQ(reply, "4");  // a NUL ends the reply text; the line is still consumed
     conio::read_reply(reply, sizeof reply);
-    EXPECT_STREQ(reply, "\r");
+    EXPECT_STREQ(reply, "");  // a lone CR ends a line
+    conio::read_reply(reply, sizeof reply);
+    EXPECT_STREQ(reply, "");
     EXPECT_FALSE(conio::input_ended());
     conio::read_reply(reply, sizeof reply);
     EXPECT_STREQ(reply, "last");

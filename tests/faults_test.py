@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Faults around the real groove program: its standard streams closed or
-broken, its directory removed while it waits at a question, and hostile
-input. The table must be complete whenever the status says 0, and a
-failure must never be reported as success."""
+broken, its directory removed while it waits at a question, signals at a
+question, two runs at once in one directory, and hostile input. The table
+must be complete whenever the status says 0, a failure must never be
+reported as success, an old table stays whole unless a new one replaces
+it, and no stray file is ever left behind."""
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -82,19 +85,31 @@ def standard_input_closed():
         check(out.endswith(b"Your data is on: CUTPATH.OUT\n"), "stdin closed: closing message")
 
 
-def directory_removed_at_a_question():
-    parent = tempfile.mkdtemp()
-    directory = os.path.join(parent, "work")
-    os.mkdir(directory)
+def names(directory):
+    return sorted(os.listdir(directory))
+
+
+def start_at_first_question(directory):
+    """The program waiting at its first question, its input a pipe."""
     process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, cwd=directory)
     seen = b""
     deadline = time.monotonic() + 10
     while b"Groove radius [1 in] ? " not in seen and time.monotonic() < deadline:
-        seen += os.read(process.stdout.fileno(), 4096)
+        chunk = os.read(process.stdout.fileno(), 4096)
+        if not chunk:
+            break
+        seen += chunk
+    return process, seen
+
+
+def directory_removed_at_a_question():
+    parent = tempfile.mkdtemp()
+    directory = os.path.join(parent, "work")
+    os.mkdir(directory)
+    process, _ = start_at_first_question(directory)
     check(table(directory) == b"", "the file exists and is empty while the questions run")
-    os.remove(os.path.join(directory, "CUTPATH.OUT"))
-    os.rmdir(directory)
+    shutil.rmtree(directory)
     out, err = process.communicate(b"\n\nl\n\n", timeout=20)
     os.rmdir(parent)
     check(process.returncode == 1, "directory removed: status 1")
@@ -102,26 +117,115 @@ def directory_removed_at_a_question():
     check(b"Your data is on" not in out, "directory removed: no claim of success")
 
 
-def hostile_input(name, data, expected_table):
+OLD_TABLE = b"Groove radius = 2.0000 in\r\n"
+
+
+def signal_at_a_question(number):
+    name = signal.Signals(number).name
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "CUTPATH.OUT"), "wb") as f:
+            f.write(OLD_TABLE)
+        process, seen = start_at_first_question(directory)
+        check(b"Groove radius [1 in] ? " in seen, name + ": first question shown")
+        process.send_signal(number)
+        process.communicate(timeout=20)
+        check(process.returncode == -number, name + ": ended by the signal")
+        check(table(directory) == OLD_TABLE, name + ": old table untouched")
+        check(names(directory) == ["CUTPATH.OUT"], name + ": no stray file")
+
+
+def two_runs_at_once():
+    """Both runs are past their opening before either answers: each writes
+    a whole table of its own, and the one that finishes last is the file."""
+    with tempfile.TemporaryDirectory() as directory:
+        first, _ = start_at_first_question(directory)
+        second, _ = start_at_first_question(directory)
+        # The longer table first, so that a file written in place by both
+        # would end as a splice of the shorter one and the other's tail.
+        first.communicate(b"\n\na\n\n", timeout=20)
+        after_first = table(directory)
+        second.communicate(b"\n\nl\n\n", timeout=20)
+        check(first.returncode == 0 and second.returncode == 0, "two runs: both status 0")
+        check(after_first == golden("angular_defaults.out"), "two runs: the first table whole")
+        check(table(directory) == golden("linear_defaults.out"), "two runs: the last table whole")
+        check(names(directory) == ["CUTPATH.OUT"], "two runs: no stray file")
+
+
+def renamed_at_a_question():
+    """The table goes to the name CUTPATH.OUT, not to the file that had it."""
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "CUTPATH.OUT"), "wb") as f:
+            f.write(OLD_TABLE)
+        process, _ = start_at_first_question(directory)
+        os.rename(os.path.join(directory, "CUTPATH.OUT"), os.path.join(directory, "KEPT.OUT"))
+        out, _ = process.communicate(b"\n\nl\n\n", timeout=20)
+        check(process.returncode == 0, "renamed at a question: status 0")
+        check(table(directory) == golden("linear_defaults.out"), "renamed: the table is CUTPATH.OUT")
+        with open(os.path.join(directory, "KEPT.OUT"), "rb") as f:
+            check(f.read() == OLD_TABLE, "renamed: the renamed file keeps its old table")
+        check(names(directory) == ["CUTPATH.OUT", "KEPT.OUT"], "renamed: no stray file")
+
+
+def as_a_user_without_rights():
+    """A permission check means nothing to root: the run then takes the
+    rights of an ordinary user."""
+    if os.geteuid() != 0:
+        return None
+    return lambda: (os.setgid(65534), os.setuid(65534))
+
+
+def cannot_be_written(name, file_mode, directory_mode):
+    """Refused before any question: a read-only file, or a writable file in
+    a directory where no file can be made beside it."""
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "CUTPATH.OUT")
+        with open(path, "wb") as f:
+            f.write(OLD_TABLE)
+        os.chmod(path, file_mode)
+        os.chmod(directory, directory_mode)
+        process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, cwd=directory,
+                                   preexec_fn=as_a_user_without_rights())
+        out, _ = process.communicate(b"\n\nl\n\n", timeout=20)
+        os.chmod(directory, 0o700)
+        check(process.returncode == 1, name + ": status 1")
+        check(out == b"INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\n"
+                     b"FAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n", name + ": no question asked")
+        check(table(directory) == OLD_TABLE, name + ": old table untouched")
+        check(names(directory) == ["CUTPATH.OUT"], name + ": no stray file")
+
+
+def hostile_input(name, data, expected_status, expected_table):
     with tempfile.TemporaryDirectory() as directory:
         process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, cwd=directory)
         out, err = process.communicate(data, timeout=30)
-        check(process.returncode in (0, 1), name + ": ended with a status of its own")
+        check(process.returncode == expected_status, name + ": status %d" % expected_status)
         if expected_table is not None:
-            check(process.returncode == 0 and table(directory) == golden(expected_table),
-                  name + ": complete, correct table")
+            check(table(directory) == golden(expected_table), name + ": complete, correct table")
         check(err == b"", name + ": nothing on standard error")
+        check(names(directory) == ["CUTPATH.OUT"], name + ": no stray file")
 
 
 standard_output_closed()
 broken_pipe()
 standard_input_closed()
 directory_removed_at_a_question()
-hostile_input("1 MB reply line", b"7" * 1048576 + b"\n\n\nl\n\n", None)
-hostile_input("1 MB reply then defaults", b"\n" + b" " * 1048576 + b"\nl\n\n", "linear_defaults.out")
-hostile_input("invalid UTF-8", b"\xff\xfe\n\xc3\nl\n\xed\xa0\x80\n", "linear_defaults.out")
-hostile_input("no line ends", b"1", None)
+for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    signal_at_a_question(number)
+two_runs_at_once()
+renamed_at_a_question()
+cannot_be_written("read-only file", 0o444, 0o777)
+cannot_be_written("directory that cannot be written", 0o666, 0o555)
+# The first 39 sevens are kept as the groove radius; the key is Enter
+# (angular steps) and "l" is the increment's reply, which holds no number:
+# the default 5 degrees.
+hostile_input("1 MB reply line", b"7" * 1048576 + b"\n\n\nl\n\n", 0, None)
+hostile_input("1 MB reply then defaults", b"\n" + b" " * 1048576 + b"\nl\n\n", 0,
+              "linear_defaults.out")
+hostile_input("invalid UTF-8", b"\xff\xfe\n\xc3\nl\n\xed\xa0\x80\n", 0, "linear_defaults.out")
+# A groove radius of 1, then the end of the input: defaults, angular steps.
+hostile_input("no line ends", b"1", 0, "angular_defaults.out")
 
 print(f"{passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)

@@ -21,63 +21,59 @@ struct scripted_bytes {
     std::string rest() const { return bytes.substr(position); }
 };
 
-TEST(TerminalKey, SequencesCountByTheirFirstCode) {
+using decoder = int (*)(const platform::byte_source&);
+constexpr decoder TERMINAL = platform::decode_terminal_key;
+constexpr decoder STREAM = platform::decode_stream_key;
+
+// A terminal key: escape sequences count as 0 and a lone Esc as 27; a
+// stream key (a script or a file) takes the line end that follows it.
+// Both count a UTF-8 character by its lead byte, and give Enter for a line
+// end or the end of input.
+TEST(KeyDecoder, OneKeyAndWhatIsLeft) {
     const struct {
+        decoder decode;
         std::string bytes;
         int key;
         std::string rest;
     } rows[] = {
-        {"l", 'l', ""},
-        {"Lx", 'L', "x"},
-        {"\r", 13, ""},
-        {"\n", 13, ""},
-        {"", 13, ""},
-        {"\x1b", 27, ""},
-        {"\x1b[A", 0, ""},             // cursor up
-        {"\x1b[15~x", 0, "x"},         // F5
-        {"\x1bOP", 0, ""},             // F1
-        {"\x1b[1;5C", 0, ""},          // Ctrl+Right
-        {"\xc3\xa9", 0xC3, ""},        // é
-        {"\xe2\x82\xac!", 0xE2, "!"},  // €
-        {"\xf0\x9f\x94\xa7", 0xF0, ""},
-        {"\xc3"
+        {TERMINAL, "l", 'l', ""},
+        {TERMINAL, "Lx", 'L', "x"},
+        {TERMINAL, "\r", platform::KEY_ENTER, ""},
+        {TERMINAL, "\n", platform::KEY_ENTER, ""},
+        {TERMINAL, "", platform::KEY_ENTER, ""},
+        {TERMINAL, "\x1b", 27, ""},
+        {TERMINAL, "\x1b[A", 0, ""},             // cursor up
+        {TERMINAL, "\x1b[15~x", 0, "x"},         // F5
+        {TERMINAL, "\x1bOP", 0, ""},             // F1
+        {TERMINAL, "\x1b[1;5C", 0, ""},          // Ctrl+Right
+        {TERMINAL, "\xc3\xa9", 0xC3, ""},        // é
+        {TERMINAL, "\xe2\x82\xac!", 0xE2, "!"},  // €
+        {TERMINAL, "\xf0\x9f\x94\xa7", 0xF0, ""},
+        {TERMINAL,
+         "\xc3"
          "a",
          0xC3, "a"},  // a broken sequence keeps the next key
-        {"\x80", 0x80, ""},
+        {TERMINAL, "\x80", 0x80, ""},
+        {STREAM, "l\n0.1\n", 'l', "0.1\n"},
+        {STREAM, "l0.1\n", 'l', "0.1\n"},
+        {STREAM, "l\r\n0.1\n", 'l', "0.1\n"},
+        {STREAM, "l\r0.1\n", 'l', "0.1\n"},
+        {STREAM, "\n0.1\n", platform::KEY_ENTER, "0.1\n"},
+        {STREAM, "\r\n0.1\n", platform::KEY_ENTER, "0.1\n"},
+        {STREAM, "\r0.1\n", platform::KEY_ENTER, "0.1\n"},
+        {STREAM, "", platform::KEY_ENTER, ""},
+        {STREAM, "a", 'a', ""},
+        {STREAM, "\xc3\xa9\n5\n", 0xC3, "5\n"},
+        {STREAM,
+         "\xc3"
+         "5\n",
+         0xC3, "5\n"},
+        {STREAM, "\x1b[A\n", 27, "[A\n"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.bytes);
+        SCOPED_TRACE((row.decode == TERMINAL ? "terminal: " : "stream: ") + row.bytes);
         scripted_bytes source{row.bytes};
-        EXPECT_EQ(
-            platform::decode_terminal_key({scripted_bytes::next, scripted_bytes::unread, &source}),
-            row.key);
-        EXPECT_EQ(source.rest(), row.rest);
-    }
-}
-
-TEST(StreamKey, TakesTheLineEndThatFollows) {
-    const struct {
-        std::string bytes;
-        int key;
-        std::string rest;
-    } rows[] = {
-        {"l\n0.1\n", 'l', "0.1\n"},
-        {"l0.1\n", 'l', "0.1\n"},
-        {"l\r\n0.1\n", 'l', "0.1\n"},
-        {"l\r0.1\n", 'l', "0.1\n"},
-        {"\n0.1\n", 13, "0.1\n"},
-        {"\r\n0.1\n", 13, "0.1\n"},
-        {"", 13, ""},
-        {"a", 'a', ""},
-        {"\xc3\xa9\n5\n", 0xC3, "5\n"},
-        {"\x1b[A\n", 27, "[A\n"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.bytes);
-        scripted_bytes source{row.bytes};
-        EXPECT_EQ(
-            platform::decode_stream_key({scripted_bytes::next, scripted_bytes::unread, &source}),
-            row.key);
+        EXPECT_EQ(row.decode({scripted_bytes::next, scripted_bytes::unread, &source}), row.key);
         EXPECT_EQ(source.rest(), row.rest);
     }
 }

@@ -4,16 +4,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct program_result {
     int status = -1;  // exit status, or -1 when ended by a signal
@@ -21,20 +25,33 @@ struct program_result {
     bool timed_out = false;
     std::string output;  // standard output
     bool file_exists = false;
-    std::string file;  // CUTPATH.OUT
+    std::string file;                // CUTPATH.OUT
+    std::vector<std::string> names;  // what the run's directory holds afterwards, sorted
 };
 
 struct program_options {
     // Called with the directory before the run, to lay faults in place.
     std::function<void(const std::filesystem::path&)> prepare;
+    // Called with the directory after the run, before it is removed.
+    std::function<void(const std::filesystem::path&)> inspect;
     bool close_stdin = false;
     bool close_stdout = false;
+    std::uint64_t file_size_limit = 0;  // bytes (as ulimit -f sets it); 0: none
     std::chrono::seconds limit{20};
 };
 
 inline std::string read_whole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> names_in(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline program_result run_groove(const std::string& input, const program_options& options = {}) {
@@ -59,6 +76,10 @@ inline program_result run_groove(const std::string& input, const program_options
         close(out);
         if (options.close_stdin) close(STDIN_FILENO);
         if (options.close_stdout) close(STDOUT_FILENO);
+        if (options.file_size_limit != 0) {
+            const rlimit limit{options.file_size_limit, options.file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execl(GROOVE_PROGRAM, "groove", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -81,6 +102,8 @@ inline program_result run_groove(const std::string& input, const program_options
     std::error_code error;
     result.file_exists = fs::is_regular_file(table, error);
     if (result.file_exists) result.file = read_whole(table);
+    result.names = names_in(run_directory);
+    if (options.inspect) options.inspect(run_directory);
     fs::remove_all(directory, error);
     return result;
 }

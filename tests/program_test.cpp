@@ -1,6 +1,7 @@
 // The groove program end to end, driven through its real binary with
 // piped input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -96,56 +97,126 @@ TEST(GrooveRun, HeaderLinesShowFourDecimalsByTheRule) {
     EXPECT_EQ(wide.file.substr(0, 27), "Groove radius = 1.5000 in\r\n");
 }
 
-TEST(GrooveRun, UnusableRepliesAreRefusedAndAskedAgain) {
+// An existing table, to show that a run without a new one leaves it whole.
+constexpr char OLD_TABLE[] = "Groove radius = 2.0000 in\r\n";
+
+program_options with_old_table() {
+    program_options options;
+    options.prepare = [](const std::filesystem::path& dir) {
+        std::ofstream(dir / "CUTPATH.OUT", std::ios::binary) << OLD_TABLE;
+    };
+    return options;
+}
+
+const std::vector<std::string> ONLY_THE_TABLE{"CUTPATH.OUT"};
+
+TEST(GrooveRun, RefusedReplyInAScriptEndsTheRunAndKeepsTheOldTable) {
     const struct {
         const char* input;
         const char* refusal;
     } cases[] = {
         {"\n\nl\n0\n0.25\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
         {"\n\nl\n-1\n0.25\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
-        {"\n\nl\nnan\n0.25\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
-        {"\n\na\ninf\n30\n", "THE INCREMENT MUST BE A POSITIVE NUMBER\n"},
+        {"\n\nl\nnan\n0.25\n", "THE INCREMENT MUST BE A FINITE NUMBER\n"},
+        {"\n\na\ninf\n30\n", "THE INCREMENT MUST BE A FINITE NUMBER\n"},
+        {"\n\na\n-inf\n30\n", "THE INCREMENT MUST BE A FINITE NUMBER\n"},
         {"\n\nl\n1e-300\n0.25\n",
          "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"},
         {"\n\na\n0.00001\n30\n",
          "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"},
+        // The later lines would have answered the wrong questions: an
+        // angular table of defaults.
+        {"1e999\n\nl\n\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
         {"inf\n1\n\nl\n0.25\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
-        {"1e999\n1\n\nl\n0.25\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
         {"\nnan\n0.25\nl\n0.25\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
         {"1e153\n-1e300\n0.25\nl\n1e152\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
+        {"9e153\n-2e153\nl\n1e150\n",
+         "THE PATH RADIUS (GROOVE RADIUS LESS HALF THE TOOL DIAMETER) MUST BE BELOW 1E154\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const program_result run = run_groove(c.input, with_old_table());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.output.ends_with(std::string("? ") + c.refusal +
+                                         "REPLY REFUSED: NO TABLE WRITTEN\n"))
+            << run.output;
+        EXPECT_EQ(run.file, OLD_TABLE);
+        EXPECT_EQ(run.names, ONLY_THE_TABLE);
+    }
+}
+
+TEST(GrooveRun, RefusalAtTheEndOfInputSaysSo) {
+    for (const char* input : {"\n\nl\n0", "1e200", "1e150\n\nl\n"}) {
+        SCOPED_TRACE(input);
+        const program_result run = run_groove(input, with_old_table());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_TRUE(run.output.ends_with("END OF INPUT: NO TABLE WRITTEN\n")) << run.output;
+        EXPECT_EQ(run.file, OLD_TABLE);
+        EXPECT_EQ(run.names, ONLY_THE_TABLE);
+    }
+}
+
+// The limit counts the rows the table walk gives, the rounding of every
+// step included, not the span divided by the step.
+TEST(GrooveRun, RowLimitCountsTheRealRows) {
+    const struct {
+        const char* input;
+        std::size_t rows;  // 0: refused
+    } cases[] = {
+        {"\n\na\n9e-05\n", 1000000},       {"\n\na\n8.999999e-05\n", 0},
+        {"\n\nl\n8.75e-07\n", 1000000},    {"\n\nl\n8.749999e-07\n", 0},
+        {"999999.125\n\nl\n1\n", 1000000}, {"1000000.125\n\nl\n1\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         const program_result run = run_groove(c.input);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_NE(run.output.find(c.refusal), std::string::npos);
-        EXPECT_NE(run.output.find("Your data is on: CUTPATH.OUT"), std::string::npos);
-        EXPECT_EQ(run.file.find("nan"), std::string::npos);
-        EXPECT_EQ(run.file.find("inf"), std::string::npos);
+        if (c.rows == 0) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.output.find("THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(rows_of(run.file).size(), c.rows);
+        }
     }
 }
 
-TEST(GrooveRun, EndOfInputAfterARefusalStops) {
-    for (const char* input : {"\n\nl\n0\n", "\n\nl\n0", "1e200\n", "1e150\n\nl\n"}) {
-        SCOPED_TRACE(input);
-        const program_result run = run_groove(input);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_FALSE(run.timed_out);
-        EXPECT_NE(run.output.find("END OF INPUT: NO TABLE WRITTEN\n"), std::string::npos);
-        EXPECT_EQ(run.output.find("Your data is on"), std::string::npos);
-    }
+TEST(GrooveRun, LoneCarriageReturnEndsAReply) {
+    const std::string with_line_feeds = run_groove("1.5\n0.5\nl\n0.05\n").file;
+    ASSERT_EQ(rows_of(with_line_feeds).size(), 25u);
+    EXPECT_EQ(run_groove("1.5\r0.5\rl\r0.05\r").file, with_line_feeds);
+    EXPECT_EQ(run_groove("1.5\r\n0.5\rl\r\n0.05").file, with_line_feeds);
 }
 
-TEST(GrooveFaults, UncreatableFileEndsWithStatusOneAndNoQuestion) {
-    program_options options;
-    options.prepare = [](const std::filesystem::path& dir) {
-        std::filesystem::create_directory(dir / "CUTPATH.OUT");
+constexpr char OPEN_FAILED_CONSOLE[] =
+    "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n";
+
+TEST(GrooveFaults, UnopenableFileEndsWithStatusOneAndNoQuestion) {
+    using prepare = void (*)(const std::filesystem::path&);
+    const struct {
+        const char* what;
+        prepare lay;
+    } cases[] = {
+        {"a directory of that name",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_directory(dir / "CUTPATH.OUT");
+         }},
+        // Opened without waiting for a reader that may never come.
+        {"a FIFO without a reader",
+         [](const std::filesystem::path& dir) { mkfifo((dir / "CUTPATH.OUT").c_str(), 0644); }},
     };
-    const program_result run = run_groove("\n\nl\n\n", options);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(
-        run.output,
-        "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program_options options;
+        options.prepare = c.lay;
+        options.limit = std::chrono::seconds(5);
+        const program_result run = run_groove("\n\nl\n\n", options);
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, OPEN_FAILED_CONSOLE);
+        EXPECT_EQ(run.names, ONLY_THE_TABLE);
+    }
 }
 
 TEST(GrooveFaults, FullDiskIsReportedNotHidden) {
@@ -159,15 +230,75 @@ TEST(GrooveFaults, FullDiskIsReportedNotHidden) {
     EXPECT_EQ(run.output.find("Your data is on"), std::string::npos);
 }
 
-TEST(GrooveFaults, ExistingFileIsEmptiedAtTheStart) {
+TEST(GrooveFaults, FileSizeLimitIsAWriteFailureAndKeepsTheOldTable) {
+    program_options options = with_old_table();
+    options.file_size_limit = 4096;  // the dialogue fits, the 901-row table does not
+    const program_result run = run_groove("\n\na\n0.1\n", options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("FAILED TO WRITE OUTPUT FILE: CUTPATH.OUT\n"), std::string::npos);
+    EXPECT_EQ(run.file, OLD_TABLE);
+    EXPECT_EQ(run.names, ONLY_THE_TABLE);
+}
+
+TEST(GrooveFaults, ExistingTableIsReplacedWhole) {
     program_options options;
     options.prepare = [](const std::filesystem::path& dir) {
         std::ofstream(dir / "CUTPATH.OUT") << std::string(5000, 'x');
+        std::filesystem::permissions(dir / "CUTPATH.OUT", std::filesystem::perms(0640));
     };
-    EXPECT_EQ(run_groove("\n\nl\n\n", options).file, golden("linear_defaults.out"));
+    std::filesystem::perms kept{};
+    options.inspect = [&kept](const std::filesystem::path& dir) {
+        kept = std::filesystem::status(dir / "CUTPATH.OUT").permissions();
+    };
+    const program_result run = run_groove("\n\nl\n\n", options);
+    EXPECT_EQ(run.file, golden("linear_defaults.out"));
+    EXPECT_EQ(run.names, ONLY_THE_TABLE);
+    EXPECT_EQ(kept, std::filesystem::perms(0640));
 }
 
-TEST(GrooveFaults, HostileRepliesStillGiveACompleteRun) {
+TEST(GrooveFaults, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
+    program_options options;
+    options.prepare = [](const std::filesystem::path& dir) {
+        std::filesystem::create_directory(dir / "tables");
+        std::ofstream(dir / "tables" / "groove.out", std::ios::binary) << OLD_TABLE;
+        std::filesystem::create_symlink("tables/groove.out", dir / "CUTPATH.OUT");
+    };
+    bool still_a_link = false;
+    std::vector<std::string> beside_the_file;
+    options.inspect = [&](const std::filesystem::path& dir) {
+        still_a_link = std::filesystem::is_symlink(dir / "CUTPATH.OUT");
+        beside_the_file = names_in(dir / "tables");
+    };
+    const program_result run = run_groove("\n\nl\n\n", options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(still_a_link);
+    EXPECT_EQ(run.file, golden("linear_defaults.out"));  // read through the link
+    EXPECT_EQ(beside_the_file, std::vector<std::string>{"groove.out"});
+    EXPECT_EQ(run.names, (std::vector<std::string>{"CUTPATH.OUT", "tables"}));
+}
+
+TEST(GrooveFaults, FifoWithAReaderGetsTheTable) {
+    int reader = -1;
+    program_options options;
+    options.prepare = [&reader](const std::filesystem::path& dir) {
+        mkfifo((dir / "CUTPATH.OUT").c_str(), 0644);
+        reader = open((dir / "CUTPATH.OUT").c_str(), O_RDONLY | O_NONBLOCK);
+    };
+    const program_result run = run_groove("\n\nl\n\n", options);
+    ASSERT_GE(reader, 0);
+    std::string received;
+    char block[4096];
+    for (ssize_t got = 0; (got = read(reader, block, sizeof block)) > 0;) {
+        received.append(block, static_cast<std::size_t>(got));
+    }
+    close(reader);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(received, golden("linear_defaults.out"));  // the table fits in the pipe's buffer
+    EXPECT_EQ(run.names, ONLY_THE_TABLE);
+}
+
+TEST(GrooveFaults, HostileRepliesEndAsTheyShould) {
     const std::string long_reply = std::string(10000, '9') + "\n";
     const std::string with_nul = std::string(
         "1\0"
@@ -175,24 +306,32 @@ TEST(GrooveFaults, HostileRepliesStillGiveACompleteRun) {
         4);
     const struct {
         std::string input;
-        const char* expected_file;
+        int status;
+        const char* expected_file;  // golden file, or nullptr
+        const char* shown;          // the end of the console, or nullptr
     } cases[] = {
-        {long_reply + "\nl\n\n", nullptr},  // 39 nines: too large, refused, then end of input
-        {"\n" + long_reply + "l\n\n", nullptr},
-        {with_nul + "\nl\n\n", "linear_defaults.out"},  // the reply text ends at its NUL: 1
-        {"\r\n\r\nl\r\n\r\n", "linear_defaults.out"},
-        {"\n\n\xff\xfe\n\n", "angular_defaults.out"},
+        // The first 39 nines are kept: a groove radius of about 1e39 is
+        // accepted, and the default increment is refused for its rows.
+        {long_reply + "\nl\n\n", 1, nullptr,
+         "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n"
+         "REPLY REFUSED: NO TABLE WRITTEN\n"},
+        // A tool of about 1e39 leaves a negative path radius: no rows.
+        {"\n" + long_reply + "l\n\n", 0, nullptr, "\nYour data is on: CUTPATH.OUT\n"},
+        {with_nul + "\nl\n\n", 0, "linear_defaults.out", nullptr},  // the reply ends at its NUL: 1
+        {"\r\n\r\nl\r\n\r\n", 0, "linear_defaults.out", nullptr},
+        {"\n\n\xff\xfe\n\n", 0, "angular_defaults.out", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.substr(0, 20));
         const program_result run = run_groove(c.input);
         EXPECT_FALSE(run.timed_out);
         EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, c.status);
         if (c.expected_file != nullptr) {
-            EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.file, golden(c.expected_file));
-        } else {
-            EXPECT_TRUE(run.status == 0 || run.status == 1);
+        }
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(run.output.ends_with(c.shown)) << run.output;
         }
     }
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The groove program in a pseudo-terminal: the prompts show before input is
-awaited, the key is read without Enter and without echo, and the terminal
+awaited, the key is read without Enter and without echo, the terminal
 modes are the same after a normal run and after a signal at the key prompt
-as before it."""
+as before it, Ctrl-Z and fg at the key prompt leave the shell its echo and
+give the key its modes back, a SIGINT ignored at the start stays ignored,
+a refused reply is asked again, and TERM and NO_COLOR decide the escape
+sequences."""
 import os
 import pty
 import select
@@ -14,10 +17,16 @@ import time
 
 PROGRAM = os.path.abspath(sys.argv[1])
 failures = []
+passed = 0
+SCREEN = b"\x1b[2J\x1b[H"
+COLOURS = b"\x1b[0;93;42m"
 
 
 def check(condition, what):
-    if not condition:
+    global passed
+    if condition:
+        passed += 1
+    else:
         failures.append(what)
         print("FAILED:", what)
 
@@ -41,11 +50,17 @@ def read_until(fd, text, seen, limit=10.0):
     return True
 
 
-def start(directory):
+def start(directory, term="xterm", extra_env=None, ignore=()):
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(directory)
-        os.execv(PROGRAM, [PROGRAM])
+        env = {k: v for k, v in os.environ.items() if k not in ("TERM", "NO_COLOR")}
+        if term is not None:
+            env["TERM"] = term
+        env.update(extra_env or {})
+        for number in ignore:
+            signal.signal(number, signal.SIG_IGN)
+        os.execve(PROGRAM, [PROGRAM], env)
     return pid, fd
 
 
@@ -62,8 +77,7 @@ def normal_run():
         before = termios.tcgetattr(fd)
         seen = [b""]
         check(read_until(fd, b"Groove radius [1 in] ? ", seen), "first question shown before input")
-        check(b"\x1b[2J\x1b[H" in seen[0] and b"\x1b[0;93;42m" in seen[0],
-              "screen cleared in bright yellow on green")
+        check(SCREEN in seen[0] and COLOURS in seen[0], "screen cleared in bright yellow on green")
         os.write(fd, b"\r")
         check(read_until(fd, b"Lathe tool diameter [0.25 in] ? ", seen), "second question")
         os.write(fd, b"\r")
@@ -101,6 +115,111 @@ def signal_at_key(send, expected_signal, name):
         check(os.WIFSIGNALED(status) and os.WTERMSIG(status) == expected_signal,
               name + ": ended by the same signal")
         check(termios.tcgetattr(fd) == before, name + ": terminal modes restored")
+        check(sorted(os.listdir(directory)) == ["CUTPATH.OUT"], name + ": no stray file")
+
+
+def key_modes(attributes):
+    return not (attributes[3] & termios.ECHO) and not (attributes[3] & termios.ICANON)
+
+
+def stopped_and_continued_at_key():
+    """Ctrl-Z and fg through an interactive shell with job control, which
+    leaves the terminal's modes as the job left them."""
+    with tempfile.TemporaryDirectory() as directory:
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(directory)
+            env = {k: v for k, v in os.environ.items() if k != "ENV"}
+            env["PS1"] = "$ "
+            env["TERM"] = "dumb"
+            os.execve("/bin/sh", ["sh", "-i"], env)
+        seen = [b""]
+        read_until(fd, b"$ ", seen)
+        os.write(fd, b"'" + PROGRAM.encode() + b"'\r")
+        read_until(fd, b"Groove radius", seen)
+        os.write(fd, b"\r\r")
+        check(read_until(fd, b"increment ? ", seen), "Ctrl-Z: key prompt")
+        time.sleep(0.2)
+        os.write(fd, b"\x1a")
+        mark = len(seen[0])
+        read_until(fd, b"$ ", [seen[0][mark:]]) or read_until(fd, b"$ ", seen)
+        time.sleep(0.3)
+        stopped = termios.tcgetattr(fd)
+        check(stopped[3] & termios.ECHO and stopped[3] & termios.ICANON,
+              "Ctrl-Z: echo and line mode back for the shell while the job is stopped")
+        os.write(fd, b"fg\r")
+        time.sleep(0.5)
+        check(key_modes(termios.tcgetattr(fd)), "fg: the key modes set again")
+        mark = len(seen[0])
+        os.write(fd, b"l")  # no Enter
+        check(read_until(fd, b"Linear increment [0.0625 in] ? ", seen),
+              "fg: the key is taken without Enter")
+        os.write(fd, b"\r")
+        check(read_until(fd, b"Your data is on: CUTPATH.OUT", seen), "fg: the run completes")
+        os.write(fd, b"exit\r")
+        finish(pid, fd)
+        with open(os.path.join(directory, "CUTPATH.OUT"), "rb") as table:
+            check(len(table.read()) == 318, "fg: the 318-byte table")
+
+
+def ignored_interrupt_stays_ignored():
+    with tempfile.TemporaryDirectory() as directory:
+        pid, fd = start(directory, ignore=(signal.SIGINT,))
+        seen = [b""]
+        read_until(fd, b"Groove radius", seen)
+        os.write(fd, b"\r\r")
+        check(read_until(fd, b"increment ? ", seen), "ignored SIGINT: key prompt")
+        time.sleep(0.2)
+        os.write(fd, b"\x03")
+        time.sleep(0.3)
+        ended, _ = os.waitpid(pid, os.WNOHANG)
+        check(ended == 0, "ignored SIGINT: Ctrl-C does not end the run")
+        if ended != 0:
+            return
+        os.write(fd, b"l")
+        check(read_until(fd, b"Linear increment [0.0625 in] ? ", seen),
+              "ignored SIGINT: the key still read")
+        os.write(fd, b"\r")
+        status, _ = finish(pid, fd)
+        check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, "ignored SIGINT: status 0")
+
+
+def refused_reply_asked_again():
+    """At a terminal a refused reply is asked again, and a corrected reply
+    ended by Ctrl-D (no line end) is used."""
+    with tempfile.TemporaryDirectory() as directory:
+        pid, fd = start(directory)
+        seen = [b""]
+        read_until(fd, b"Groove radius", seen)
+        os.write(fd, b"\r\r")
+        read_until(fd, b"increment ? ", seen)
+        time.sleep(0.2)
+        os.write(fd, b"l")
+        read_until(fd, b"Linear increment [0.0625 in] ? ", seen)
+        os.write(fd, b"0\r")
+        check(read_until(fd, b"THE INCREMENT MUST BE A POSITIVE NUMBER\r\nLinear increment", seen),
+              "refused at a terminal: the question asked again")
+        os.write(fd, b"0.25\x04\x04")
+        status, rest = finish(pid, fd)
+        check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
+              "corrected last line without a line end: status 0")
+        with open(os.path.join(directory, "CUTPATH.OUT"), "rb") as table:
+            rows = table.read().split(b"\r\n")[4:-1]
+        check(rows == [b" 0.875   0.125", b" 0.625   0.737", b" 0.375   0.916", b" 0.125   0.991"],
+              "corrected last line: its increment of 0.25 used")
+
+
+def screen_for(term, extra_env, name, wanted, unwanted):
+    with tempfile.TemporaryDirectory() as directory:
+        pid, fd = start(directory, term=term, extra_env=extra_env)
+        seen = [b""]
+        check(read_until(fd, b"Groove radius [1 in] ? ", seen), name + ": first question")
+        os.write(fd, b"\r\rl\r")
+        status, rest = finish(pid, fd)
+        shown = seen[0] + rest
+        check(all(text in shown for text in wanted), name + ": sequences written")
+        check(not any(text in shown for text in unwanted), name + ": no other sequences")
+        check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, name + ": status 0")
 
 
 normal_run()
@@ -108,6 +227,13 @@ signal_at_key(lambda pid, fd: os.write(fd, b"\x03"), signal.SIGINT, "Ctrl-C")
 signal_at_key(lambda pid, fd: os.write(fd, b"\x1c"), signal.SIGQUIT, "Ctrl-\\")
 signal_at_key(lambda pid, fd: os.kill(pid, signal.SIGTERM), signal.SIGTERM, "SIGTERM")
 signal_at_key(lambda pid, fd: os.kill(pid, signal.SIGHUP), signal.SIGHUP, "SIGHUP")
+stopped_and_continued_at_key()
+ignored_interrupt_stays_ignored()
+refused_reply_asked_again()
+screen_for("dumb", None, "TERM=dumb", [], [b"\x1b"])
+screen_for(None, None, "TERM unset", [], [b"\x1b"])
+screen_for("xterm", {"NO_COLOR": "1"}, "NO_COLOR", [SCREEN], [b"\x1b[0;"])
+screen_for("xterm", {"NO_COLOR": ""}, "NO_COLOR empty", [SCREEN, COLOURS], [])
 
-print(f"{0 if failures else 1} passed, {len(failures)} failed")
+print(f"{passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)

@@ -1,10 +1,12 @@
-// The process's standard streams made safe before the dialogue starts.
+// The process made safe before the dialogue starts: its standard streams,
+// and the signals that would end it with a stray file or a broken terminal.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/posix/signals.hpp"
 #include "platform/terminal.hpp"
 
 namespace platform {
@@ -31,6 +33,7 @@ void console_setup() {
     hold_closed_descriptor(STDERR_FILENO, O_RDONLY);
     // A broken pipe on standard output becomes a write error to report.
     signal(SIGPIPE, SIG_IGN);
+    signals::install_ending_handlers();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/hardware.hpp"
 #include "platform/posix/controlling_terminal.hpp"
 #include "platform/posix/sound_devices.hpp"
 
@@ -18,7 +19,7 @@ bool console_open() {
 }
 
 void console_start(double frequency) {
-    const auto divisor = static_cast<unsigned long>(std::lround(1193180.0 / frequency));
+    const auto divisor = static_cast<unsigned long>(std::lround(TIMER_CLOCK_HZ / frequency));
     ioctl(controlling_terminal(), KIOCSOUND, divisor);
 }
 

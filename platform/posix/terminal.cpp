@@ -1,22 +1,25 @@
 // The terminal on POSIX systems.
 //
 // Escape sequences written when standard output is a terminal:
-//   ESC [ 0 m        reset attributes (video mode 3: plain text)
-//   ESC [ 9x m       bright text colour x (PC colours 8 to 15)
-//   ESC [ 3x m       text colour x (PC colours 0 to 7)
-//   ESC [ 5 m        blink (PC colours 16 to 31)
-//   ESC [ 4x m       background colour x
-//   ESC [ 2 J        erase the whole screen in the current colours
-//   ESC [ H          cursor to the top left
+//   ESC [ 0 ; c ; b m   reset the attributes, then text colour c (3x for PC
+//                       colours 0 to 7, 9x for the bright 8 to 15, with
+//                       ";5" added for blink, 16 to 31) and background b (4x)
+//   ESC [ 2 J           erase the whole screen in the current colours
+//   ESC [ H             cursor to the top left
+// None at all when TERM is unset, empty or "dumb" (a terminal that may not
+// understand them); no colour, only the last two, when NO_COLOR is set to
+// a text that is not empty.
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/key_decoder.hpp"
+#include "platform/posix/signals.hpp"
 #include "platform/terminal.hpp"
 
 namespace platform {
@@ -32,48 +35,29 @@ bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 // ---- The key read on a terminal: modes saved, changed and restored. ----
 
-struct termios saved_modes;
-volatile sig_atomic_t modes_changed = 0;
-constexpr int GUARDED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction saved_actions[4];
-
-// Restores the terminal and ends the process by the same signal.
-void restore_and_reraise(int signal_number) {
-    if (modes_changed != 0) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
-    signal(signal_number, SIG_DFL);
-    raise(signal_number);
-}
-
+// Modes saved on entry and restored on every way out: the destructor, a
+// signal that ends the process, and Ctrl-Z (the modes come back when the
+// process is continued).
 class key_mode_guard {
 public:
     key_mode_guard() {
-        if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return;
-        struct sigaction action {};
-        action.sa_handler = restore_and_reraise;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < 4; ++i) sigaction(GUARDED_SIGNALS[i], &action, &saved_actions[i]);
-        struct termios key_modes = saved_modes;
+        if (tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        struct termios key_modes = saved_;
         key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));  // ISIG stays on
         key_modes.c_cc[VMIN] = 1;
         key_modes.c_cc[VTIME] = 0;
-        modes_changed = 1;
+        signals::guard_key_modes(saved_, key_modes);
         active_ = tcsetattr(STDIN_FILENO, TCSANOW, &key_modes) == 0;
-        if (!active_) restore_handlers();
+        if (!active_) signals::restore_key_modes();
     }
     ~key_mode_guard() {
-        if (!active_) return;
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-        restore_handlers();
+        if (active_) signals::restore_key_modes();
     }
     key_mode_guard(const key_mode_guard&) = delete;
     key_mode_guard& operator=(const key_mode_guard&) = delete;
-    bool active() const { return active_; }
 
 private:
-    void restore_handlers() {
-        modes_changed = 0;
-        for (int i = 0; i < 4; ++i) sigaction(GUARDED_SIGNALS[i], &saved_actions[i], nullptr);
-    }
+    struct termios saved_ {};
     bool active_ = false;
 };
 
@@ -103,6 +87,17 @@ void set_text_colour(std::int32_t colour) { text_colour = colour & 31; }
 
 void clear_screen(std::int32_t) {
     if (!output_is_terminal()) return;
+    const char* terminal_type = std::getenv("TERM");
+    if (terminal_type == nullptr || terminal_type[0] == '\0' ||
+        std::strcmp(terminal_type, "dumb") == 0) {
+        return;
+    }
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (no_colour != nullptr && no_colour[0] != '\0') {
+        std::fputs("\033[2J\033[H", stdout);
+        std::fflush(stdout);
+        return;
+    }
     const int colour = text_colour & 15;
     std::printf("\033[0;%d%s;%dm\033[2J\033[H",
                 colour >= 8 ? 90 + ANSI_COLOUR[colour - 8] : 30 + ANSI_COLOUR[colour],

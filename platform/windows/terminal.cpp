@@ -54,7 +54,7 @@ int read_terminal_key() {
     const int lead = _getch();
     if (lead == 0 || lead == 0xE0) {
         _getch();  // the second code of a function or cursor key
-        return lead;
+        return 0;  // their lead code, as on every system
     }
     if (lead == '\r' || lead == '\n') return KEY_ENTER;
     return lead;

@@ -1,0 +1,30 @@
+// The signals that end or stop the program, and what their handlers undo
+// first: a temporary file to remove, terminal modes to restore. Everything a
+// handler needs is prepared here beforehand in fixed buffers, so that the
+// handlers only call unlink, tcsetattr, tcgetpgrp, getpgrp, sigaction,
+// sigprocmask and raise, all of them async-signal-safe.
+#pragma once
+
+#include <termios.h>
+
+namespace platform::signals {
+
+// Handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT for the whole run, each
+// undoing what is prepared and then ending the process by the same signal.
+// A signal that was ignored when the program started stays ignored. SIGXFSZ
+// is ignored, so that a file-size limit is a write error, not a death.
+void install_ending_handlers();
+
+// The file a signal removes before the process ends (a copy of `path`, at
+// most PATH_MAX bytes with its NUL, is kept); nullptr: none.
+void remove_on_signal(const char* path);
+
+// While the key is read: a signal that ends the process restores `saved`,
+// Ctrl-Z (SIGTSTP) restores `saved` before the process stops, and SIGCONT
+// sets `key_modes` again. SIGTSTP and SIGCONT are handled only until
+// restore_key_modes, and not at all when they were ignored.
+void guard_key_modes(const termios& saved, const termios& key_modes);
+// Sets the saved modes again and ends the guard, signals held meanwhile.
+void restore_key_modes();
+
+}  // namespace platform::signals
