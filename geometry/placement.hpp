@@ -10,9 +10,9 @@
 
 namespace geometry {
 
-enum class groove_side : std::uint8_t { outside, bore };   // in an outside diameter or a bore
+enum class groove_side : std::uint8_t { outside, bore };        // in an outside diameter or a bore
 enum class z_reference : std::uint8_t { centre, left, right };  // the nose point touched off for Z
-enum class dial_kind : std::uint8_t { diameter, radius };  // what the cross-slide dial reads
+enum class dial_kind : std::uint8_t { diameter, radius };       // what the cross-slide dial reads
 
 struct placement {
     groove_side side;

@@ -70,19 +70,37 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
     return shape.groove_radius - farthest;
 }
 
-ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
-    // The gap's own stops and one more either side, for their bands.
+namespace {
+
+// The gap's own stops and one more either side, for their bands.
+struct gap_stops {
     stop neighbours[4];
-    std::uint32_t count = 0;
+    std::uint32_t count;
+};
+
+gap_stops stops_around(const stop_plan& plan, std::uint32_t gap) {
+    gap_stops around{};
     const std::uint32_t first = gap == 0 ? 0 : gap - 1;
     const std::uint32_t last = std::min(gap + 2, plan.stop_count() - 1);
     for (std::uint32_t index = first; index <= last; ++index) {
-        neighbours[count++] = stop_at(plan, index);
+        around.neighbours[around.count++] = stop_at(plan, index);
     }
+    return around;
+}
+
+}  // namespace
+
+double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
+    const gap_stops around = stops_around(plan, gap);
+    return ridge_along(plan.shape, around.neighbours, around.count, direction_deg);
+}
+
+ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    const gap_stops around = stops_around(plan, gap);
     const stop left = stop_at(plan, gap);
     const stop right = stop_at(plan, gap + 1);
     const auto height = [&](double direction) {
-        return ridge_along(plan.shape, neighbours, count, direction);
+        return ridge_along(plan.shape, around.neighbours, around.count, direction);
     };
     // The ridge rises from nothing at one stop and falls to nothing at the
     // other: scan for the highest sample, then search its bracket.
@@ -143,8 +161,8 @@ worst_ridge worst_cusp(const stop_plan& plan) {
 double largest_step_for_cusp(const groove_shape& shape, double target) {
     const double path = shape.path_radius();
     const double reach = shape.groove_radius - target;
-    const double cosine = (reach * reach + path * path - shape.tool_radius * shape.tool_radius) /
-                          (2 * reach * path);
+    const double cosine =
+        (reach * reach + path * path - shape.tool_radius * shape.tool_radius) / (2 * reach * path);
     return 2 * std::acos(std::clamp(cosine, -1.0, 1.0)) / RADIANS_PER_DEGREE;
 }
 
@@ -181,4 +199,3 @@ std::uint32_t steps_for_max_cut(const groove_shape& shape, double max_cut) {
 }
 
 }  // namespace geometry
-

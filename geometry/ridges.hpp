@@ -36,10 +36,13 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 // guarantees gap + 1 < plan.stop_count().
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
+// The ridge along one direction inside a gap, as gap_cusp measures it.
+double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg);
+
 struct worst_ridge {
-    ridge worst;              // the largest gap cusp
-    std::uint32_t gap;        // its gap (rows gap and gap + 1)
-    bool every_noses_meet;    // false when some gap is decided by the bands
+    ridge worst;            // the largest gap cusp
+    std::uint32_t gap;      // its gap (rows gap and gap + 1)
+    bool every_noses_meet;  // false when some gap is decided by the bands
 };
 
 // The largest cusp over every gap of a plan with at least two stops.

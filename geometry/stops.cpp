@@ -58,8 +58,8 @@ stop_plan plan_stops(const groove_shape& shape, step_kind kind, double step, boo
 
 stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool both_flanks) {
     if (steps == 0) steps = 1;
-    stop_plan plan{shape, step_kind::angular, QUARTER_TURN_DEG / steps, steps + 1, both_flanks,
-                   true};
+    stop_plan plan{shape,     step_kind::angular, QUARTER_TURN_DEG / steps,
+                   steps + 1, both_flanks,        true};
     if (shape.path_radius() == 0.0) plan.stops_per_flank = 1;
     return plan;
 }

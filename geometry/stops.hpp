@@ -20,18 +20,18 @@ inline constexpr std::uint32_t MAX_STOPS = 1000000;
 enum class step_kind : std::uint8_t { linear, angular };
 
 struct groove_shape {
-    double groove_radius;  // R
-    double tool_radius;    // r, half the tool diameter
+    double groove_radius;                                               // R
+    double tool_radius;                                                 // r, half the tool diameter
     double path_radius() const { return groove_radius - tool_radius; }  // rho = R - r
 };
 
 struct stop_plan {
     groove_shape shape;
     step_kind kind;
-    double step;                      // dx in length units, or dtheta in degrees
-    std::uint32_t stops_per_flank;    // edge to the last stop before or at the centre
-    bool both_flanks;                 // mirrored out to the far edge
-    bool centre_reached;              // the first flank's last stop is the centre
+    double step;                       // dx in length units, or dtheta in degrees
+    std::uint32_t stops_per_flank;     // edge to the last stop before or at the centre
+    bool both_flanks;                  // mirrored out to the far edge
+    bool centre_reached;               // the first flank's last stop is the centre
     std::uint32_t stop_count() const;  // all stops, the centre counted once
 };
 

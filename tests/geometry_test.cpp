@@ -38,8 +38,10 @@ TEST(GeometryStops, CountsLandOnTheEdgeAndTheCentre) {
         {step_kind::angular, 0.1, false, false, 901, true, 0.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.step << (c.fit ? " fit" : "") << (c.both ? " both" : ""));
-        const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, c.kind, c.step, c.fit, c.both);
+        SCOPED_TRACE(testing::Message()
+                     << c.step << (c.fit ? " fit" : "") << (c.both ? " both" : ""));
+        const geometry::stop_plan plan =
+            geometry::plan_stops(INCH_GROOVE, c.kind, c.step, c.fit, c.both);
         EXPECT_EQ(plan.stop_count(), c.stops);
         EXPECT_EQ(plan.centre_reached, c.centre);
         const geometry::stop first = geometry::stop_at(plan, 0);
@@ -52,7 +54,8 @@ TEST(GeometryStops, CountsLandOnTheEdgeAndTheCentre) {
 TEST(GeometryStops, RowsAreComputedNotAccumulated) {
     // 0.1 degree steps accumulated fall short of 90; computed, stop 900 is
     // the centre itself.
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::angular, 0.1, false, false);
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::angular, 0.1, false, false);
     const geometry::stop centre = geometry::stop_at(plan, 900);
     EXPECT_EQ(centre.angle_deg, 90.0);
     EXPECT_EQ(centre.x, 0.0);
@@ -62,7 +65,8 @@ TEST(GeometryStops, RowsAreComputedNotAccumulated) {
 }
 
 TEST(GeometryStops, SecondFlankMirrorsTheFirst) {
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, true);
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, true);
     ASSERT_EQ(plan.stop_count(), 29u);
     for (std::uint32_t index = 0; index < 14; ++index) {
         SCOPED_TRACE(index);
@@ -106,7 +110,8 @@ TEST(GeometryRidges, TwoNoseCuspOfTheWorkedSteps) {
 }
 
 TEST(GeometryRidges, PlungeRidgesOfFiveDegreeSteps) {
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::angular, 5.0, false, false);
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::angular, 5.0, false, false);
     const double expected[] = {0.00292, 0.00539, 0.00648, 0.00680, 0.00680, 0.00680};
     for (std::uint32_t gap = 0; gap < 6; ++gap) {
         SCOPED_TRACE(gap);
@@ -117,7 +122,8 @@ TEST(GeometryRidges, PlungeRidgesOfFiveDegreeSteps) {
 }
 
 TEST(GeometryRidges, PlungeRidgesOfTheDefaultLinearTable) {
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, false);
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, false);
     const struct {
         std::uint32_t gap;
         double cusp;
@@ -136,10 +142,12 @@ TEST(GeometryRidges, PlungeRidgesOfTheDefaultLinearTable) {
 }
 
 TEST(GeometryRidges, CentreGapOfUnfittedBothFlanks) {
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, false, true);
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, false, true);
     EXPECT_NEAR(geometry::gap_cusp(plan, 8).height, 0.028, 5e-4);  // 0.150 wide
     EXPECT_NEAR(geometry::gap_cusp(plan, 7).height, 0.012, 5e-4);
-    const geometry::stop_plan fitted = geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, true, true);
+    const geometry::stop_plan fitted =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, true, true);
     // Fitted, a stop lands on the centre and its two gaps are alike.
     const double centre_gap = geometry::gap_cusp(fitted, 9).height;
     EXPECT_LT(centre_gap, 0.012);
@@ -185,15 +193,19 @@ TEST(GeometryRidges, StepsForAMaxCut) {
 }
 
 TEST(GeometryPlacement, OutsideGrooveOnTheLatheAxes) {
-    const geometry::placement where{geometry::groove_side::outside, 4.0, 0.0, -1.5,
-                                    geometry::z_reference::centre, geometry::dial_kind::diameter};
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, false);
+    const geometry::placement where{
+        geometry::groove_side::outside, 4.0, 0.0, -1.5, geometry::z_reference::centre,
+        geometry::dial_kind::diameter};
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, false);
     const struct {
         std::uint32_t index;
         double z;
         double diameter;
         double radius_move;
-    } cases[] = {{0, -0.625, 3.75, 0}, {1, -0.6875, 3.1005, 0.3248}, {2, -0.75, 2.8486, 0.1259},
+    } cases[] = {{0, -0.625, 3.75, 0},
+                 {1, -0.6875, 3.1005, 0.3248},
+                 {2, -0.75, 2.8486, 0.1259},
                  {14, -1.5, 2.0, 0.0022}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -210,8 +222,9 @@ TEST(GeometryPlacement, OutsideGrooveOnTheLatheAxes) {
 }
 
 TEST(GeometryPlacement, BoreReferencesAndFit) {
-    geometry::placement where{geometry::groove_side::bore, 1.0, 0.1, 2.0,
-                              geometry::z_reference::left, geometry::dial_kind::radius};
+    geometry::placement where{
+        geometry::groove_side::bore, 1.0, 0.1, 2.0, geometry::z_reference::left,
+        geometry::dial_kind::radius};
     const geometry::stop edge{0.0, 0.875, 0.125};
     const geometry::lathe_position position = geometry::position_of(where, 0.125, edge);
     EXPECT_DOUBLE_EQ(position.z, 2.75);
@@ -222,9 +235,11 @@ TEST(GeometryPlacement, BoreReferencesAndFit) {
     EXPECT_DOUBLE_EQ(geometry::stop_z(where, 0.125, 0.875), 3.0);
     EXPECT_DOUBLE_EQ(geometry::clearance_diameter(where, 0.05), 0.9);
 
-    const geometry::stop_plan plan = geometry::plan_stops(INCH_GROOVE, step_kind::angular, 5.0, false, false);
-    geometry::placement outside{geometry::groove_side::outside, 2.0, 0.0, 0.0,
-                                geometry::z_reference::centre, geometry::dial_kind::diameter};
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::angular, 5.0, false, false);
+    geometry::placement outside{
+        geometry::groove_side::outside, 2.0, 0.0, 0.0, geometry::z_reference::centre,
+        geometry::dial_kind::diameter};
     EXPECT_TRUE(geometry::placement_fits(outside, plan, 0.05));  // the tip reaches the axis
     outside.centre_depth = 0.001;
     EXPECT_FALSE(geometry::placement_fits(outside, plan, 0.05));
