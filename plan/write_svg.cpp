@@ -17,18 +17,19 @@ namespace text = plan_messages;
 
 constexpr double WIDTH = 900.0;
 constexpr double GROOVE_HALF_WIDTH = 330.0;  // the groove radius, in picture units
-constexpr double TOP = 40.0;                 // the surface's y
+constexpr double MARGIN = 20.0;
 constexpr double LEGEND_LINE = 20.0;
 constexpr int LEGEND_LINES = 5;
 constexpr int PICTURE_DECIMALS = 2;
 // The worst ridge is drawn this deep, as a share of the groove radius.
-constexpr double RIDGE_SHOWN = 0.06;
+constexpr double RIDGE_SHOWN = 0.15;
 constexpr int RIDGE_SAMPLES = 24;
 constexpr double HALF_TURN_DEG = 180.0;
 constexpr std::size_t LINE_SIZE = 512;
 
 // Picture coordinates of the groove's frame: x lateral, y depth below O.
 struct frame {
+    double top;       // the surface's y
     double scale;     // picture units per length unit
     double centre_x;  // the groove's centre line
     double centre_y;  // O's level
@@ -48,7 +49,7 @@ double nice_below(double value) {
 
 void write_part(const groove_plan& plan, const frame& at, double bottom, output_file& out) {
     const double radius = plan.shape.groove_radius;
-    const double surface = TOP;
+    const double surface = at.top;
     const double level = at.py(0.0);
     const number_text r = coordinate(radius * at.scale);
     output_print(out, text::SVG_PART, coordinate(0).text, coordinate(surface).text,
@@ -153,10 +154,10 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
 void write_svg(const groove_plan& plan, output_file& out) {
     const double radius = plan.shape.groove_radius;
     const double depth = plan.options.placed ? plan.options.where.centre_depth : 0.0;
-    // Deep centres are drawn at most one groove radius below the surface.
-    const double shown_depth = depth < radius ? depth : radius;
-    const frame at{GROOVE_HALF_WIDTH / radius, WIDTH / 2,
-                   TOP + shown_depth * GROOVE_HALF_WIDTH / radius};
+    const double scale = GROOVE_HALF_WIDTH / radius;
+    // Room above the surface for the nose coming down at the edge.
+    const double top = MARGIN + plan.shape.tool_radius * scale;
+    const frame at{top, scale, WIDTH / 2, top + depth * scale};
     const double bottom = at.py(radius * 1.25);
     const double scale_y = bottom + 30;
     const double legend_top = scale_y + 40;
