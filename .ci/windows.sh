@@ -8,8 +8,15 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/d
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq && apt-get install -y -qq g++-mingw-w64-x86-64 wine >/dev/null
 fi
+# groove-plan's CLI11 from a folder that holds only CLI11's headers, so the
+# host's /usr/include stays off the mingw include path.
+if [ ! -f /usr/include/CLI/CLI.hpp ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libcli11-dev >/dev/null
+fi
+cli11="$root/build-windows/cli11-include"
+mkdir -p "$cli11" && ln -sfn /usr/include/CLI "$cli11/CLI"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DGROOVE_WARNINGS_AS_ERRORS=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DGROOVE_WARNINGS_AS_ERRORS=ON -DGROOVE_CLI11_INCLUDE_DIR="$cli11" >/dev/null
 cmake --build build-windows -j
 
 export WINEDEBUG=-all WINEPREFIX="$root/build-windows/wineprefix"
@@ -27,4 +34,15 @@ if cmp -s "$work/CUTPATH.OUT" tests/golden/linear_defaults.out; then
   echo "windows worked example 1: table matches byte for byte"
 else
   echo "windows worked example 1: table differs"; exit 1
+fi
+
+# groove-plan's cutpath format under wine: groove's worked files, through a
+# file and through standard output.
+(cd "$work" && wine "$root/build-windows/plan/groove-plan.exe" -f cutpath --step-x 0.0625 -o plan.out &&
+  wine "$root/build-windows/plan/groove-plan.exe" -f cutpath >plan-stdout.out)
+if cmp -s "$work/plan.out" tests/golden/linear_defaults.out &&
+   cmp -s "$work/plan-stdout.out" tests/golden/angular_defaults.out; then
+  echo "windows groove-plan -f cutpath: both worked files match byte for byte"
+else
+  echo "windows groove-plan -f cutpath: differs from the worked files"; exit 1
 fi

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -90,6 +93,10 @@ bool output_open(output_file& out, const char* name) {
     if (name == nullptr || std::strcmp(name, "-") == 0) {
         out.to_standard_output = true;
         out.stream = stdout;
+#ifdef _WIN32
+        // The bytes as written: CR LF where a format asks for it, nothing added.
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
         copy_path(out.target, "-");
         return true;
     }
