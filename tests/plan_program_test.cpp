@@ -42,7 +42,8 @@ plan_result run_plan(const std::vector<std::string>& arguments,
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         std::vector<char*> argv{const_cast<char*>("groove-plan")};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         execv(GROOVE_PLAN_PROGRAM, argv.data());
         _exit(127);
@@ -156,10 +157,11 @@ TEST(PlanRun, HelpAndVersionGoToStandardOutput) {
     const plan_result help = run_plan({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"--radius", "--tool", "--units", "--step-x", "--step-deg", "--cusp",
-                               "--max-cut", "--fit", "--flanks", "--od", "--bore", "--centre-depth",
-                               "--zc", "--zref", "--dial", "--format", "--output", "--decimals",
-                               "--dialect", "--feed", "--clearance", "--finish", "--version"}) {
+    for (const char* option :
+         {"--radius",  "--tool", "--units",     "--step-x", "--step-deg", "--cusp",
+          "--max-cut", "--fit",  "--flanks",    "--od",     "--bore",     "--centre-depth",
+          "--zc",      "--zref", "--dial",      "--format", "--output",   "--decimals",
+          "--dialect", "--feed", "--clearance", "--finish", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const plan_result version = run_plan({"--version"});
