@@ -195,7 +195,7 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
     options.output = given("--output") ? raw.output.c_str() : nullptr;
 
     // Every option given must be one its format honours.
-    const std::string fit_text = "";
+    const std::string fit_text;
     const applicability checks[] = {
         {"--units", &raw.units, given("--units") && metric, ALL_BUT_CUTPATH},
         {"--cusp", &raw.cusp, given("--cusp"), ALL_BUT_CUTPATH},

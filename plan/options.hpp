@@ -20,21 +20,21 @@ inline constexpr int EXIT_USAGE = 2;
 inline constexpr int EXIT_GEOMETRY = 3;
 
 struct plan_options {
-    length_unit unit = length_unit::inch;
     double groove_radius = 0;
     double tool_diameter = 0;
-    stepping step_by = stepping::step_deg;
     double step = 0;  // dx, degrees, the target cusp or the max cut
+    double feed = 0;
+    double clearance = 0;
+    geometry::placement where{};
+    const char* output = nullptr;  // nullptr or "-": standard output
+    int decimals = 4;
+    length_unit unit = length_unit::inch;
+    stepping step_by = stepping::step_deg;
+    output_format format = output_format::table;
+    gcode_dialect dialect = gcode_dialect::fanuc;
     bool fit = false;
     bool both_flanks = false;
     bool placed = false;  // --od or --bore given
-    geometry::placement where{};
-    output_format format = output_format::table;
-    const char* output = nullptr;  // nullptr or "-": standard output
-    int decimals = 4;
-    gcode_dialect dialect = gcode_dialect::fanuc;
-    double feed = 0;
-    double clearance = 0;
     bool finish_arc = true;
     // The texts as given, for the outputs' headers and the refusals.
     char radius_text[32];
