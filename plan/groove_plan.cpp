@@ -9,15 +9,6 @@ namespace {
 
 namespace text = plan_messages;
 
-constexpr std::size_t LINE_SIZE = 512;
-
-template <typename... Args>
-int refuse_with(int status, const char* format, const Args&... args) {
-    char line[LINE_SIZE];
-    conio::format(line, sizeof line, format, args...);
-    return refuse(status, line);
-}
-
 const char* stepping_name(stepping step_by) {
     switch (step_by) {
         case stepping::step_x: return "--step-x";

@@ -19,7 +19,7 @@ namespace text = plan_messages;
 
 constexpr double SIZE_LIMIT = 1e154;
 constexpr int MAX_DECIMALS = 9;
-constexpr std::size_t LINE_SIZE = 512;
+constexpr std::size_t LINE_SIZE = REFUSAL_SIZE;
 
 enum class number_rule : std::uint8_t { positive, non_negative, finite };
 
@@ -31,14 +31,6 @@ struct raw_options {
                 dialect = "fanuc", finish = "arc";
     bool fit = false;
 };
-
-// A refusal line, formatted into a fixed buffer.
-template <typename... Args>
-int refuse_with(int status, const char* format, const Args&... args) {
-    char line[LINE_SIZE];
-    conio::format(line, sizeof line, format, args...);
-    return refuse(status, line);
-}
 
 // Reads one number of a rule; false (and the refusal written) when the
 // text does not hold one.

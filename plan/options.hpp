@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "conio/conio.hpp"
 #include "geometry/placement.hpp"
 
 namespace plan {
@@ -55,5 +56,15 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
 
 // Writes a refusal line, and the hint for usage errors; gives the status.
 int refuse(int status, const char* line);
+
+inline constexpr std::size_t REFUSAL_SIZE = 512;
+
+// A refusal formatted from its message text and values.
+template <typename... Args>
+int refuse_with(int status, const char* format, const Args&... args) {
+    char line[REFUSAL_SIZE];
+    conio::format(line, sizeof line, format, args...);
+    return refuse(status, line);
+}
 
 }  // namespace plan
