@@ -167,12 +167,18 @@ double largest_step_for_cusp(const groove_shape& shape, double target) {
 }
 
 std::uint32_t steps_for_cusp(const groove_shape& shape, double target) {
-    if (shape.path_radius() == 0.0) return 1;
-    const double largest = largest_step_for_cusp(shape, target);
-    if (!(largest > 0)) return MAX_STOPS + 1;
-    const double needed = std::ceil(QUARTER_TURN_DEG / largest * (1.0 - STEP_TOLERANCE));
-    if (!(needed < MAX_STOPS)) return MAX_STOPS + 1;
-    auto steps = static_cast<std::uint32_t>(std::max(needed, 1.0));
+    const double path = shape.path_radius();
+    if (path == 0.0) return 1;
+    std::uint32_t steps = 1;
+    // Two noses always meet at least rho - r from O: a target deeper than
+    // that bounds no step, and the search starts from one step.
+    if (shape.groove_radius - target > path - shape.tool_radius) {
+        const double largest = largest_step_for_cusp(shape, target);
+        if (!(largest > 0)) return MAX_STOPS + 1;
+        const double needed = std::ceil(QUARTER_TURN_DEG / largest * (1.0 - STEP_TOLERANCE));
+        if (!(needed < MAX_STOPS)) return MAX_STOPS + 1;
+        steps = static_cast<std::uint32_t>(std::max(needed, 1.0));
+    }
     // The bands lower the ridges near the wall, so a coarser step may still
     // keep every gap within the target where few gaps are left.
     const auto fits = [&shape, target](std::uint32_t candidate) {

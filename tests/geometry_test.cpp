@@ -164,6 +164,9 @@ TEST(GeometryRidges, StepsForATargetCusp) {
         {INCH_GROOVE, 0.001, 47, 0.00098},
         {INCH_GROOVE, 0.0005, 66, -1},
         {METRIC_GROOVE, 0.02, 54, 0.0194},
+        // Targets past where two noses can meet: the bands decide.
+        {INCH_GROOVE, 0.3, 5, -1},
+        {INCH_GROOVE, 5.0, 1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -172,6 +175,12 @@ TEST(GeometryRidges, StepsForATargetCusp) {
         const geometry::stop_plan plan = geometry::plan_equal_angles(c.shape, steps, false);
         const double worst = geometry::worst_cusp(plan).worst.height;
         EXPECT_LE(worst, c.target);
+        // One step fewer would leave a ridge above the target.
+        if (steps > 1) {
+            const geometry::stop_plan coarser =
+                geometry::plan_equal_angles(c.shape, steps - 1, false);
+            EXPECT_GT(geometry::worst_cusp(coarser).worst.height, c.target);
+        }
         if (c.cusp > 0) {
             EXPECT_NEAR(worst, c.cusp, 5e-5 * c.shape.groove_radius);
         }
