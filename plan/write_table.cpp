@@ -131,24 +131,33 @@ void write_table(const groove_plan& plan, output_file& out) {
     }
     output_print(out, "\n");
     visit_rows(plan, [&](const plan_row& row) {
-        output_print(out, "%*u  %*.*f  %*.*f  %*.*f  ", widths.row, row.number, widths.angle,
-                     ANGLE_DECIMALS, row.at.angle_deg, widths.x, decimals, row.at.x, widths.doc,
-                     decimals, row.at.doc);
+        // The row is put together in a line of its own, so that blank
+        // columns at its end leave no trailing blanks.
+        char line[LINE_SIZE];
+        std::size_t used =
+            conio::format(line, sizeof line, "%*u  %*.*f  %*.*f  %*.*f  ", widths.row, row.number,
+                          widths.angle, ANGLE_DECIMALS, row.at.angle_deg, widths.x, decimals,
+                          row.at.x, widths.doc, decimals, row.at.doc);
+        const auto add = [&](const char* format, const auto&... args) {
+            if (used < sizeof line)
+                used += conio::format(line + used, sizeof line - used, format, args...);
+        };
         if (row.has_cusp) {
-            output_print(out, "%*.*f", widths.cusp, decimals, row.cusp.height);
+            add("%*.*f", widths.cusp, decimals, row.cusp.height);
         } else {
-            output_print(out, "%*s", widths.cusp, "");
+            add("%*s", widths.cusp, "");
         }
         if (placed) {
-            output_print(out, "  %*.*f  %*.*f  ", widths.z, decimals, row.position.z, widths.dial_x,
-                         decimals, row.position.dial_x);
+            add("  %*.*f  %*.*f  ", widths.z, decimals, row.position.z, widths.dial_x, decimals,
+                row.position.dial_x);
             if (row.has_move) {
-                output_print(out, "%*.*f  %*.*f", widths.move_z, decimals, row.move_z,
-                             widths.infeed, decimals, row.infeed);
-            } else {
-                output_print(out, "%*s  %*s", widths.move_z, "", widths.infeed, "");
+                add("%*.*f  %*.*f", widths.move_z, decimals, row.move_z, widths.infeed, decimals,
+                    row.infeed);
             }
         }
+        if (used >= sizeof line) used = sizeof line - 1;  // never for these widths
+        while (used > 0 && line[used - 1] == ' ') --used;
+        output_write(out, line, used);
         output_print(out, "\n");
     });
 }
