@@ -97,6 +97,13 @@ inline constexpr char GCODE_PROGRAM_NUMBER[] = "O1000 (GROOVE-PLAN)\n";
 inline constexpr char GCODE_SHAPE[] =
     "(GROOVE RADIUS %s, TOOL DIAMETER %s, PATH RADIUS %s, UNITS %s)\n";
 inline constexpr char GCODE_STEPS[] = "(%u PLUNGES, %s, WORST CUSP %s)\n";
+inline constexpr char GCODE_STEP_X[] = "(STEPS OF %s ALONG X%s)\n";
+inline constexpr char GCODE_STEP_DEG[] = "(STEPS OF %s DEG%s)\n";
+inline constexpr char GCODE_STEP_CUSP[] =
+    "(STEPS OF %s DEG, THE FEWEST FOR A CUSP OF AT MOST %s)\n";
+inline constexpr char GCODE_STEP_MAX_CUT[] =
+    "(STEPS OF %s DEG, THE FEWEST FOR A CUT OF AT MOST %s ALONG THE CENTRE PATH)\n";
+inline constexpr char GCODE_FITTED[] = ", FITTED TO THE EDGE AND THE CENTRE";
 inline constexpr char GCODE_PLACEMENT[] =
     "(%s %s, ARC CENTRE %s BELOW THE SURFACE, GROOVE CENTRE LINE Z%s)\n";
 inline constexpr char GCODE_OUTSIDE[] = "OUTSIDE DIAMETER";

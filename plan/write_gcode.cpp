@@ -30,6 +30,29 @@ const char* z_rule(geometry::z_reference reference) {
     return text::GCODE_Z_CENTRE;
 }
 
+constexpr int ANGLE_DECIMALS = 4;
+
+void write_steps(const groove_plan& plan, output_file& out) {
+    const plan_options& options = plan.options;
+    const number_text angle = fixed(plan.stops.step, ANGLE_DECIMALS);
+    const char* fitted = options.fit ? text::GCODE_FITTED : "";
+    switch (options.step_by) {
+        case stepping::step_x:
+            output_print(out, text::GCODE_STEP_X, fixed(plan.stops.step, options.decimals).text,
+                         fitted);
+            return;
+        case stepping::step_deg:
+            output_print(out, text::GCODE_STEP_DEG, angle.text, fitted);
+            return;
+        case stepping::cusp:
+            output_print(out, text::GCODE_STEP_CUSP, angle.text, options.step_text);
+            return;
+        case stepping::max_cut:
+            output_print(out, text::GCODE_STEP_MAX_CUT, angle.text, options.step_text);
+            return;
+    }
+}
+
 void write_comments(const groove_plan& plan, output_file& out) {
     const int decimals = plan.options.decimals;
     const geometry::placement& where = plan.options.where;
@@ -43,6 +66,7 @@ void write_comments(const groove_plan& plan, output_file& out) {
         worst_text = fixed(geometry::worst_cusp(plan.stops).worst.height, decimals);
         worst = worst_text.text;
     }
+    write_steps(plan, out);
     output_print(out, text::GCODE_STEPS, plan.stops.stop_count(),
                  plan.options.both_flanks ? text::GCODE_BOTH_FLANKS : text::GCODE_ONE_FLANK, worst);
     output_print(out, text::GCODE_PLACEMENT,
