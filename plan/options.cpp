@@ -249,41 +249,65 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     CLI::App app{text::DESCRIPTION, text::PROGRAM};
     app.set_version_flag("--version", text::VERSION_LINE, text::HELP_VERSION);
     const auto last = CLI::MultiOptionPolicy::TakeLast;
-    app.add_option("-R,--radius", raw.radius, text::HELP_RADIUS)->multi_option_policy(last);
-    app.add_option("-d,--tool", raw.tool, text::HELP_TOOL)->multi_option_policy(last);
+    app.add_option("-R,--radius", raw.radius, text::HELP_RADIUS)
+        ->type_name("R")
+        ->multi_option_policy(last);
+    app.add_option("-d,--tool", raw.tool, text::HELP_TOOL)
+        ->type_name("D")
+        ->multi_option_policy(last);
     app.add_option("-u,--units", raw.units, text::HELP_UNITS)
+        ->type_name("UNITS")
         ->check(CLI::IsMember({"in", "mm"}))
         ->multi_option_policy(last);
-    app.add_option("--step-x", raw.step_x, text::HELP_STEP_X)->multi_option_policy(last);
-    app.add_option("--step-deg", raw.step_deg, text::HELP_STEP_DEG)->multi_option_policy(last);
-    app.add_option("--cusp", raw.cusp, text::HELP_CUSP)->multi_option_policy(last);
-    app.add_option("--max-cut", raw.max_cut, text::HELP_MAX_CUT)->multi_option_policy(last);
+    app.add_option("--step-x", raw.step_x, text::HELP_STEP_X)
+        ->type_name("DX")
+        ->multi_option_policy(last);
+    app.add_option("--step-deg", raw.step_deg, text::HELP_STEP_DEG)
+        ->type_name("A")
+        ->multi_option_policy(last);
+    app.add_option("--cusp", raw.cusp, text::HELP_CUSP)->type_name("H")->multi_option_policy(last);
+    app.add_option("--max-cut", raw.max_cut, text::HELP_MAX_CUT)
+        ->type_name("S")
+        ->multi_option_policy(last);
     app.add_flag("--fit", raw.fit, text::HELP_FIT);
     app.add_option("--flanks", raw.flanks, text::HELP_FLANKS)
+        ->type_name("FLANKS")
         ->check(CLI::IsMember({"one", "both"}))
         ->multi_option_policy(last);
-    app.add_option("--od", raw.od, text::HELP_OD)->multi_option_policy(last);
-    app.add_option("--bore", raw.bore, text::HELP_BORE)->multi_option_policy(last);
+    app.add_option("--od", raw.od, text::HELP_OD)->type_name("D")->multi_option_policy(last);
+    app.add_option("--bore", raw.bore, text::HELP_BORE)->type_name("D")->multi_option_policy(last);
     app.add_option("--centre-depth", raw.centre_depth, text::HELP_CENTRE_DEPTH)
+        ->type_name("C")
         ->multi_option_policy(last);
-    app.add_option("--zc", raw.zc, text::HELP_ZC)->multi_option_policy(last);
+    app.add_option("--zc", raw.zc, text::HELP_ZC)->type_name("Z")->multi_option_policy(last);
     app.add_option("--zref", raw.zref, text::HELP_ZREF)
+        ->type_name("POINT")
         ->check(CLI::IsMember({"centre", "left", "right"}))
         ->multi_option_policy(last);
     app.add_option("--dial", raw.dial, text::HELP_DIAL)
+        ->type_name("DIAL")
         ->check(CLI::IsMember({"diameter", "radius"}))
         ->multi_option_policy(last);
     app.add_option("-f,--format", raw.format, text::HELP_FORMAT)
+        ->type_name("FORMAT")
         ->check(CLI::IsMember({"table", "csv", "gcode", "svg", "cutpath"}))
         ->multi_option_policy(last);
-    app.add_option("-o,--output", raw.output, text::HELP_OUTPUT)->multi_option_policy(last);
-    app.add_option("--decimals", raw.decimals, text::HELP_DECIMALS)->multi_option_policy(last);
+    app.add_option("-o,--output", raw.output, text::HELP_OUTPUT)
+        ->type_name("FILE")
+        ->multi_option_policy(last);
+    app.add_option("--decimals", raw.decimals, text::HELP_DECIMALS)
+        ->type_name("N")
+        ->multi_option_policy(last);
     app.add_option("--dialect", raw.dialect, text::HELP_DIALECT)
+        ->type_name("DIALECT")
         ->check(CLI::IsMember({"fanuc", "linuxcnc", "g1"}))
         ->multi_option_policy(last);
-    app.add_option("--feed", raw.feed, text::HELP_FEED)->multi_option_policy(last);
-    app.add_option("--clearance", raw.clearance, text::HELP_CLEARANCE)->multi_option_policy(last);
+    app.add_option("--feed", raw.feed, text::HELP_FEED)->type_name("F")->multi_option_policy(last);
+    app.add_option("--clearance", raw.clearance, text::HELP_CLEARANCE)
+        ->type_name("C")
+        ->multi_option_policy(last);
     app.add_option("--finish", raw.finish, text::HELP_FINISH)
+        ->type_name("FINISH")
         ->check(CLI::IsMember({"arc", "none"}))
         ->multi_option_policy(last);
     try {
