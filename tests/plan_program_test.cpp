@@ -2,6 +2,7 @@
 // version, the cutpath format against groove's own CUTPATH.OUT, and how the
 // output file is replaced.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <initializer_list>
@@ -26,7 +27,8 @@ struct plan_result {
 // one); prepare lays files in place first.
 plan_result run_plan(const std::vector<std::string>& arguments,
                      const std::function<void(const fs::path&)>& prepare = {},
-                     const std::function<void(const fs::path&)>& inspect = {}) {
+                     const std::function<void(const fs::path&)>& inspect = {},
+                     const std::function<void()>& in_child = {}) {
     char pattern[] = "/tmp/groove-plan-test-XXXXXX";
     const fs::path directory = mkdtemp(pattern);
     const fs::path run_directory = directory / "run";
@@ -41,6 +43,7 @@ plan_result run_plan(const std::vector<std::string>& arguments,
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (in_child) in_child();
         std::vector<char*> argv{const_cast<char*>("groove-plan")};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -238,6 +241,26 @@ TEST(PlanOutput, RefusedRunLeavesTheOldFileWhole) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(kept, "old\n");
     EXPECT_EQ(run.files, std::vector<std::string>{"out.txt"});
+}
+
+TEST(PlanOutput, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    // A file size limit makes the writes fail part way (EFBIG, its signal
+    // ignored), as a full disk would.
+    std::string kept;
+    const plan_result run = run_plan(
+        {"-f", "csv", "--step-deg", "0.001", "-o", "out.csv"},
+        [](const fs::path& directory) { std::ofstream(directory / "out.csv") << "old\n"; },
+        [&kept](const fs::path& directory) { kept = read_whole(directory / "out.csv"); },
+        [] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100000, 100000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(kept, "old\n");
+    EXPECT_EQ(run.files, std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(line_count(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("out.csv: cannot write: File too large"), std::string::npos) << run.err;
 }
 
 TEST(PlanOutput, SymbolicLinkStaysALink) {
