@@ -122,6 +122,17 @@ TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
     }
 }
 
+TEST_F(PlanWriters, GcodeWithoutFinishEndsAfterThePlunges) {
+    const std::string program = run({"-f", "gcode", "--od", "4", "--finish", "none"});
+    EXPECT_EQ(program.find("FINISH"), std::string::npos);
+    EXPECT_EQ(program.find("\nG2 "), std::string::npos);
+    const std::vector<std::string> all = lines(program);
+    ASSERT_GE(all.size(), 3u);
+    // The last plunge's rapid back out, then the end.
+    EXPECT_EQ(all[all.size() - 3], "G0 X4.1000");
+    EXPECT_EQ(all[all.size() - 2], "M30");
+}
+
 TEST_F(PlanWriters, GOneChordsStayWithinTheirToleranceOfTheArc) {
     const struct {
         std::vector<std::string> arguments;
