@@ -2,6 +2,7 @@
 
 #include "conio/conio.hpp"
 #include "plan/messages.hpp"
+#include "plan/numbers.hpp"
 
 namespace plan {
 
@@ -78,14 +79,13 @@ int make_plan(const plan_options& options, groove_plan& plan) {
         if (!geometry::placement_fits(where, plan.stops, 0.0)) {
             const geometry::stop deepest =
                 geometry::stop_at(plan.stops, plan.stops.stops_per_flank - 1);
-            char diameter[64];
-            conio::format(diameter, sizeof diameter, "%.*f", options.decimals,
-                          geometry::tip_diameter(where, deepest.doc));
+            const number_text diameter =
+                fixed(geometry::tip_diameter(where, deepest.doc), options.decimals);
             char given[64];
             conio::format(given, sizeof given, "%g", where.diameter);
             return refuse_with(EXIT_GEOMETRY, text::TIP_BELOW_AXIS,
                                where.side == geometry::groove_side::bore ? "--bore" : "--od", given,
-                               diameter);
+                               diameter.text);
         }
         if (!geometry::placement_fits(where, plan.stops, clearance)) {
             char given[64];

@@ -25,7 +25,8 @@ constexpr int PICTURE_DECIMALS = 2;
 constexpr double RIDGE_SHOWN = 0.15;
 constexpr int RIDGE_SAMPLES = 24;
 constexpr double HALF_TURN_DEG = 180.0;
-constexpr std::size_t LINE_SIZE = 512;
+// A legend line of three of the longest numbers fits.
+constexpr std::size_t LINE_SIZE = 6 * NUMBER_SIZE;
 
 // Picture coordinates of the groove's frame: x lateral, y depth below O.
 struct frame {

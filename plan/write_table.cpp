@@ -14,7 +14,8 @@ namespace text = plan_messages;
 
 constexpr int ANGLE_DECIMALS = 4;
 constexpr double WIDEST_ANGLE = 180.0;
-constexpr std::size_t LINE_SIZE = 512;
+// A row of nine columns of the longest numbers fits.
+constexpr std::size_t LINE_SIZE = 12 * NUMBER_SIZE;
 
 const char* z_rule(geometry::z_reference reference) {
     switch (reference) {
