@@ -2,6 +2,7 @@
 // steps for a target cusp, and placement on the lathe's axes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "geometry/placement.hpp"
@@ -139,6 +140,47 @@ TEST(GeometryRidges, PlungeRidgesOfTheDefaultLinearTable) {
     EXPECT_EQ(worst.gap, 0u);
     EXPECT_FALSE(worst.every_noses_meet);
     EXPECT_NEAR(worst.worst.height, 0.05627, 5e-6);
+}
+
+TEST(GeometryRidges, GapSearchFindsTheHighestRidgeOfADenseScan) {
+    const struct {
+        groove_shape shape;
+        step_kind kind;
+        double step;
+        bool both;
+    } cases[] = {
+        {INCH_GROOVE, step_kind::linear, 0.0625, false},
+        {INCH_GROOVE, step_kind::linear, 0.1, true},
+        {INCH_GROOVE, step_kind::angular, 5.0, true},
+        {INCH_GROOVE, step_kind::angular, 30.0, false},
+        {METRIC_GROOVE, step_kind::linear, 2.5, true},
+        {{1.0, 0.45}, step_kind::angular, 45.0, true},
+    };
+    constexpr int SAMPLES = 20000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.groove_radius << " " << c.step);
+        const geometry::stop_plan plan =
+            geometry::plan_stops(c.shape, c.kind, c.step, false, c.both);
+        for (std::uint32_t gap = 0; gap + 1 < plan.stop_count(); ++gap) {
+            SCOPED_TRACE(gap);
+            const double from = geometry::stop_at(plan, gap).angle_deg;
+            const double to = geometry::stop_at(plan, gap + 1).angle_deg;
+            double scanned = 0.0;
+            for (int sample = 1; sample < SAMPLES; ++sample) {
+                const double direction = from + (to - from) * sample / SAMPLES;
+                scanned = std::max(scanned, geometry::gap_ridge_along(plan, gap, direction));
+            }
+            // Never below the scan, and a height the ridge really has there
+            // (the peak is a sharp crossing the scan only comes near).
+            const geometry::ridge found = geometry::gap_cusp(plan, gap);
+            EXPECT_GE(found.height, scanned - 1e-12 * c.shape.groove_radius);
+            EXPECT_LE(found.height - scanned, 1e-4 * c.shape.groove_radius);
+            EXPECT_GT(found.at_deg, from);
+            EXPECT_LT(found.at_deg, to);
+            EXPECT_NEAR(geometry::gap_ridge_along(plan, gap, found.at_deg), found.height,
+                        1e-12 * c.shape.groove_radius);
+        }
+    }
 }
 
 TEST(GeometryRidges, CentreGapOfUnfittedBothFlanks) {
