@@ -163,7 +163,9 @@ inline constexpr char SVG_LEGEND_STEPS[] = "%u stops, %s; worst cusp %s %s (rows
 inline constexpr char SVG_LEGEND_ONE_STOP[] = "1 stop; no ridge";
 inline constexpr char SVG_LEGEND_RIDGES[] =
     "red: the ridges left standing, drawn %s times their height (blue: the nose at each stop)";
-inline constexpr char SVG_LEGEND_PLACEMENT[] = "%s %s %s, groove centre line at Z %s";
+inline constexpr char SVG_LEGEND_PLACEMENT[] =
+    "%s %s %s, groove centre line at Z %s; a stop's Z is that + x, the first edge (right) "
+    "toward +Z";
 inline constexpr char SVG_END[] = "</svg>\n";
 
 // Help texts of the options.
