@@ -294,7 +294,13 @@ TEST(PlanOutput, WritesThroughAFifo) {
             ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
             reader = std::thread([pipe, &received] { received = read_whole(pipe); });
         },
-        [&](const fs::path&) { reader.join(); });
+        [&](const fs::path& directory) {
+            // Should the program never have opened the FIFO, the reader
+            // is let go rather than left waiting.
+            const int unblock = open((directory / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0) close(unblock);
+            reader.join();
+        });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(received, expected);
     EXPECT_FALSE(expected.empty());
