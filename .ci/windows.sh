@@ -8,7 +8,14 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/d
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq && apt-get install -y -qq g++-mingw-w64-x86-64 wine >/dev/null
 fi
-cmake --preset windows >/dev/null
+# groove-plan's CLI11 from a folder that holds only CLI11's headers, so the
+# host's /usr/include stays off the mingw include path.
+if [ ! -f /usr/include/CLI/CLI.hpp ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libcli11-dev >/dev/null
+fi
+cli11="$root/build-windows/cli11-include"
+mkdir -p "$cli11" && ln -sfn /usr/include/CLI "$cli11/CLI"
+cmake --preset windows -DGROOVE_CLI11_INCLUDE_DIR="$cli11" >/dev/null
 cmake --build --preset windows -j 8
 
 export WINEDEBUG=-all WINEPREFIX="$root/build-windows/wineprefix"
@@ -27,6 +34,17 @@ else
   echo "windows worked example 1: table differs"; exit 1
 fi
 
+# groove-plan's cutpath format under wine: groove's worked files, through a
+# file and through standard output.
+(cd "$work" && wine "$root/build-windows/plan/groove-plan.exe" -f cutpath --step-x 0.0625 -o plan.out &&
+  wine "$root/build-windows/plan/groove-plan.exe" -f cutpath >plan-stdout.out)
+if cmp -s "$work/plan.out" tests/golden/linear_defaults.out &&
+   cmp -s "$work/plan-stdout.out" tests/golden/angular_defaults.out; then
+  echo "windows groove-plan -f cutpath: both worked files match byte for byte"
+else
+  echo "windows groove-plan -f cutpath: differs from the worked files"; exit 1
+fi
+
 # The ZIP: exactly what an install holds, with every program as an .exe and
 # README.txt at its top.
 cpack -G ZIP -B "$work/cpack" --config build-windows/CPackConfig.cmake >"$work/cpack.log" ||
@@ -41,7 +59,7 @@ cmake --install build-windows --prefix "$work/install" >/dev/null
 (cd "$work/install" && find . ! -type d | sed 's|^\./||' | sort) >"$work/install.txt"
 diff -u "$work/install.txt" "$work/zip.txt" ||
   { echo "windows zip: differs from an install (- install, + zip)"; exit 1; }
-for wanted in README.txt bin/groove.exe; do
+for wanted in README.txt bin/groove.exe bin/groove-plan.exe; do
   grep -qx "$wanted" "$work/zip.txt" || { echo "windows zip: no $wanted"; exit 1; }
 done
 if grep '^bin/' "$work/zip.txt" | grep -qv '\.exe$'; then

@@ -30,14 +30,4 @@ inline constexpr char ANGULAR_INCREMENT[] = "Angular increment";
 inline constexpr char INCHES[] = "in";
 inline constexpr char DEGREES[] = "deg";
 
-// The table file; its lines end in CR LF on every system.
-#define GROOVE_FILE_LINE_END "\r\n"
-inline constexpr char FILE_GROOVE_RADIUS[] = "Groove radius = %.4lf in" GROOVE_FILE_LINE_END;
-inline constexpr char FILE_TOOL_DIAMETER[] = "Lathe tool diameter = %.4lf in" GROOVE_FILE_LINE_END;
-inline constexpr char FILE_HEADINGS[] = GROOVE_FILE_LINE_END "%6s  %6s" GROOVE_FILE_LINE_END;
-inline constexpr char FILE_ROW[] = "%6.3lf  %6.3lf" GROOVE_FILE_LINE_END;
-#undef GROOVE_FILE_LINE_END
-inline constexpr char HEADING_X[] = "X";
-inline constexpr char HEADING_DOC[] = "DOC";
-
 }  // namespace messages

@@ -1,0 +1,40 @@
+// The groove table file (CUTPATH.OUT): its texts and its writer, shared by
+// the groove dialogue and by groove-plan's cutpath format so that the file
+// exists once. The writer formats through conio and hands each finished
+// line to the caller's print, which owns the file.
+#pragma once
+
+#include "conio/conio.hpp"
+#include "geometry/cutpath.hpp"
+
+namespace cutpath_file {
+
+// The file's lines end in CR LF on every system.
+#define GROOVE_FILE_LINE_END "\r\n"
+inline constexpr char FILE_GROOVE_RADIUS[] = "Groove radius = %.4lf in" GROOVE_FILE_LINE_END;
+inline constexpr char FILE_TOOL_DIAMETER[] = "Lathe tool diameter = %.4lf in" GROOVE_FILE_LINE_END;
+inline constexpr char FILE_HEADINGS[] = GROOVE_FILE_LINE_END "%6s  %6s" GROOVE_FILE_LINE_END;
+inline constexpr char FILE_ROW[] = "%6.3lf  %6.3lf" GROOVE_FILE_LINE_END;
+#undef GROOVE_FILE_LINE_END
+inline constexpr char HEADING_X[] = "X";
+inline constexpr char HEADING_DOC[] = "DOC";
+
+// Writes the header lines, then one row per step of the accumulated walk.
+// print(format, args...) takes a format text or a conio::prepared_format
+// with its numbers; on_row(row) sees each row before it is printed.
+template <typename Print, typename OnRow>
+void write_cutpath_file(Print&& print, double groove_radius, double tool_diameter,
+                        const geometry::cutpath_input& input, OnRow&& on_row) {
+    // The row format is parsed once for the whole table.
+    const conio::prepared_format row(FILE_ROW);
+    print(FILE_GROOVE_RADIUS, groove_radius);
+    print(FILE_TOOL_DIAMETER, tool_diameter);
+    print(FILE_HEADINGS, HEADING_X, HEADING_DOC);
+    geometry::walk_cutpath(input, [&](const geometry::cutpath_row& step) {
+        on_row(step);
+        print(row, step.x_pos, step.doc);
+        return true;
+    });
+}
+
+}  // namespace cutpath_file

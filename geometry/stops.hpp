@@ -1,0 +1,68 @@
+// The stops of a planned groove: where the nose centre stands at each
+// plunge. Every stop is computed directly from its index (x_k = rho - k dx,
+// or theta_k = k dtheta), never accumulated, so nothing drifts over a long
+// table. Pure arithmetic: no I/O, no formatting.
+#pragma once
+
+#include <cstdint>
+
+namespace geometry {
+
+// The correctly rounded pi / 180, for everything but the groove table's
+// own accumulated walk (cutpath.hpp keeps the table's constant).
+inline constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
+// Linear and angular counts allow this relative slack, so that a step that
+// divides the span in decimal (0.875 / 0.0625) lands on its last stop.
+inline constexpr double STEP_TOLERANCE = 1e-9;
+// The most stops a plan may hold.
+inline constexpr std::uint32_t MAX_STOPS = 1000000;
+
+enum class step_kind : std::uint8_t { linear, angular };
+
+struct groove_shape {
+    double groove_radius;                                               // R
+    double tool_radius;                                                 // r, half the tool diameter
+    double path_radius() const { return groove_radius - tool_radius; }  // rho = R - r
+};
+
+struct stop_plan {
+    groove_shape shape;
+    step_kind kind;
+    double step;                       // dx in length units, or dtheta in degrees
+    std::uint32_t stops_per_flank;     // edge to the last stop before or at the centre
+    bool both_flanks;                  // mirrored out to the far edge
+    bool centre_reached;               // the first flank's last stop is the centre
+    std::uint32_t stop_count() const;  // all stops, the centre counted once
+};
+
+struct stop {
+    double angle_deg;  // 0 at the first edge, 90 at the middle, 180 at the far edge
+    double x;          // lateral position of the nose centre, + toward the first edge
+    double doc;        // depth of the tip below the level of the arc's centre
+};
+
+// The stop count of one flank for a positive step over a span, or
+// MAX_STOPS + 1 when it would be larger (or the step is not usable).
+std::uint32_t stops_over_span(double span, double step);
+
+// The step shrunk to span / ceil(span / step) so that the stops land on
+// both ends of the span.
+double fitted_step(double span, double step);
+
+// Lays out the stops. The caller guarantees a path radius of at least 0 and
+// a positive step; stops_per_flank is MAX_STOPS + 1 when the plan is longer
+// than MAX_STOPS (the caller refuses it). A zero path radius gives one stop,
+// at 90 degrees.
+stop_plan plan_stops(const groove_shape& shape, step_kind kind, double step, bool fit,
+                     bool both_flanks);
+
+// Equal angle steps: stops_per_flank steps of 90 / steps degrees.
+stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool both_flanks);
+
+// The stop at index 0 .. stop_count() - 1, from the first edge on.
+stop stop_at(const stop_plan& plan, std::uint32_t index);
+
+// The stop at an angle, in degrees, on the path of the nose centre.
+stop stop_at_angle(const groove_shape& shape, double angle_deg);
+
+}  // namespace geometry

@@ -1,0 +1,99 @@
+#include "plan/groove_plan.hpp"
+
+#include "conio/conio.hpp"
+#include "plan/messages.hpp"
+#include "plan/numbers.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+const char* stepping_name(stepping step_by) {
+    switch (step_by) {
+        case stepping::step_x: return "--step-x";
+        case stepping::cusp: return "--cusp";
+        case stepping::max_cut: return "--max-cut";
+        case stepping::step_deg: break;
+    }
+    return "--step-deg";
+}
+
+int make_cutpath(const plan_options& options, groove_plan& plan) {
+    const bool linear = options.step_by == stepping::step_x;
+    plan.cutpath = {plan.shape.tool_radius, plan.shape.path_radius(), linear, options.step};
+    // The accumulated walk must end within the row limit.
+    if (geometry::count_cutpath_rows(plan.cutpath, geometry::MAX_STOPS) > geometry::MAX_STOPS) {
+        return refuse_with(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
+                           options.step_text);
+    }
+    return EXIT_WRITTEN;
+}
+
+}  // namespace
+
+int make_plan(const plan_options& options, groove_plan& plan) {
+    plan.options = options;
+    plan.unit = options.unit == length_unit::millimetre ? text::UNIT_MM : text::UNIT_INCH;
+    plan.shape = {options.groove_radius, options.tool_diameter / 2};
+    if (plan.shape.path_radius() < 0) {
+        return refuse_with(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text,
+                           options.radius_text);
+    }
+    if (options.format == output_format::cutpath) return make_cutpath(options, plan);
+
+    switch (options.step_by) {
+        case stepping::step_x:
+            plan.stops = geometry::plan_stops(plan.shape, geometry::step_kind::linear, options.step,
+                                              options.fit, options.both_flanks);
+            break;
+        case stepping::step_deg:
+            plan.stops = geometry::plan_stops(plan.shape, geometry::step_kind::angular,
+                                              options.step, options.fit, options.both_flanks);
+            break;
+        case stepping::cusp: {
+            const std::uint32_t steps = geometry::steps_for_cusp(plan.shape, options.step);
+            if (steps > geometry::MAX_STOPS) {
+                return refuse_with(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text);
+            }
+            plan.stops = geometry::plan_equal_angles(plan.shape, steps, options.both_flanks);
+            break;
+        }
+        case stepping::max_cut: {
+            const std::uint32_t steps = geometry::steps_for_max_cut(plan.shape, options.step);
+            plan.stops = geometry::plan_equal_angles(
+                plan.shape, steps > geometry::MAX_STOPS ? geometry::MAX_STOPS : steps,
+                options.both_flanks);
+            break;
+        }
+    }
+    if (plan.stops.stops_per_flank > geometry::MAX_STOPS ||
+        plan.stops.stop_count() > geometry::MAX_STOPS) {
+        return refuse_with(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
+                           options.step_text);
+    }
+    if (options.placed) {
+        const geometry::placement& where = options.where;
+        const double clearance = options.format == output_format::gcode ? options.clearance : 0.0;
+        if (!geometry::placement_fits(where, plan.stops, 0.0)) {
+            const geometry::stop deepest =
+                geometry::stop_at(plan.stops, plan.stops.stops_per_flank - 1);
+            const number_text diameter =
+                fixed(geometry::tip_diameter(where, deepest.doc), options.decimals);
+            char given[64];
+            conio::format(given, sizeof given, "%g", where.diameter);
+            return refuse_with(EXIT_GEOMETRY, text::TIP_BELOW_AXIS,
+                               where.side == geometry::groove_side::bore ? "--bore" : "--od", given,
+                               diameter.text);
+        }
+        if (!geometry::placement_fits(where, plan.stops, clearance)) {
+            char given[64];
+            conio::format(given, sizeof given, "%g", clearance);
+            return refuse_with(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
+        }
+    }
+    return EXIT_WRITTEN;
+}
+
+}  // namespace plan

@@ -1,0 +1,64 @@
+// A plan ready to write: the options, the groove's shape and its stops,
+// checked against every limit. The writers read it; none of them checks
+// anything again.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/cutpath.hpp"
+#include "geometry/placement.hpp"
+#include "geometry/ridges.hpp"
+#include "geometry/stops.hpp"
+#include "plan/options.hpp"
+
+namespace plan {
+
+struct groove_plan {
+    plan_options options;
+    geometry::groove_shape shape;
+    geometry::stop_plan stops;        // every format but cutpath
+    geometry::cutpath_input cutpath;  // the cutpath format's accumulated walk
+    const char* unit;                 // "in" or "mm"
+};
+
+// Builds the plan; a refusal (written) gives its status, else EXIT_WRITTEN.
+int make_plan(const plan_options& options, groove_plan& plan);
+
+// One row of the table and the CSV: a stop, the cusp to the next stop,
+// and with a placement its position and the moves from the row before.
+struct plan_row {
+    std::uint32_t number;  // from 1
+    geometry::stop at;
+    bool has_cusp;  // false on the last row
+    geometry::ridge cusp;
+    geometry::lathe_position position;
+    bool has_move;  // false on the first row
+    double move_z;  // the carriage's signed change
+    double infeed;  // the cross-slide's move in dial units, positive deeper
+};
+
+// Calls visit(row) for every row, in order; each row is computed from its
+// index, nothing is kept.
+template <typename Visit>
+void visit_rows(const groove_plan& plan, Visit&& visit) {
+    const std::uint32_t count = plan.stops.stop_count();
+    const geometry::placement& where = plan.options.where;
+    geometry::stop before{};
+    for (std::uint32_t index = 0; index < count; ++index) {
+        plan_row row{};
+        row.number = index + 1;
+        row.at = geometry::stop_at(plan.stops, index);
+        row.has_cusp = index + 1 < count;
+        if (row.has_cusp) row.cusp = geometry::gap_cusp(plan.stops, index);
+        row.position = geometry::position_of(where, plan.shape.tool_radius, row.at);
+        row.has_move = index > 0;
+        if (row.has_move) {
+            row.move_z = row.position.z - geometry::stop_z(where, plan.shape.tool_radius, before.x);
+            row.infeed = geometry::dial_infeed(where, row.at.doc - before.doc);
+        }
+        before = row.at;
+        visit(row);
+    }
+}
+
+}  // namespace plan

@@ -1,0 +1,44 @@
+// The CSV format (RFC 4180): one header line, then one record per stop,
+// CR LF line ends. No field needs quoting: every one is a number or empty.
+#include "plan/messages.hpp"
+#include "plan/writers.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+constexpr int ANGLE_DECIMALS = 4;
+
+}  // namespace
+
+void write_csv(const groove_plan& plan, output_file& out) {
+    const bool placed = plan.options.placed;
+    const int decimals = plan.options.decimals;
+    output_print(out, text::CSV_HEADER);
+    if (placed) {
+        output_print(out, plan.options.where.dial == geometry::dial_kind::diameter
+                              ? text::CSV_PLACED_DIAMETER
+                              : text::CSV_PLACED_RADIUS);
+    }
+    output_print(out, text::CSV_LINE_END);
+    const conio::prepared_format stop_fields("%u,%.*f,%.*f,%.*f,");
+    visit_rows(plan, [&](const plan_row& row) {
+        output_print(out, stop_fields, row.number, ANGLE_DECIMALS, row.at.angle_deg, decimals,
+                     row.at.x, decimals, row.at.doc);
+        if (row.has_cusp) output_print(out, "%.*f", decimals, row.cusp.height);
+        if (placed) {
+            output_print(out, ",%.*f,%.*f,", decimals, row.position.z, decimals,
+                         row.position.dial_x);
+            if (row.has_move) {
+                output_print(out, "%.*f,%.*f", decimals, row.move_z, decimals, row.infeed);
+            } else {
+                output_print(out, ",");
+            }
+        }
+        output_print(out, text::CSV_LINE_END);
+    });
+}
+
+}  // namespace plan

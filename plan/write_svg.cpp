@@ -1,0 +1,192 @@
+// The SVG format: the part's section at the groove (surface, walls, the
+// groove's arc), the nose circle at every stop, the ridges left standing
+// filled and drawn exaggerated by a stated factor, a scale bar and a
+// legend. SVG 1.1, no scripts; the picture's y runs downward like depth.
+#include <cmath>
+#include <cstdint>
+
+#include "plan/messages.hpp"
+#include "plan/numbers.hpp"
+#include "plan/writers.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+constexpr double WIDTH = 900.0;
+constexpr double GROOVE_HALF_WIDTH = 330.0;  // the groove radius, in picture units
+constexpr double MARGIN = 20.0;
+constexpr double LEGEND_LINE = 20.0;
+constexpr int LEGEND_LINES = 5;
+constexpr int PICTURE_DECIMALS = 2;
+// The worst ridge is drawn this deep, as a share of the groove radius.
+constexpr double RIDGE_SHOWN = 0.15;
+constexpr int RIDGE_SAMPLES = 24;
+constexpr double HALF_TURN_DEG = 180.0;
+// A legend line of three of the longest numbers fits.
+constexpr std::size_t LINE_SIZE = 6 * NUMBER_SIZE;
+
+// Picture coordinates of the groove's frame: x lateral, y depth below O.
+struct frame {
+    double top;       // the surface's y
+    double scale;     // picture units per length unit
+    double centre_x;  // the groove's centre line
+    double centre_y;  // O's level
+    double px(double x) const { return centre_x + x * scale; }
+    double py(double y) const { return centre_y + y * scale; }
+};
+
+number_text coordinate(double value) { return fixed(value, PICTURE_DECIMALS); }
+
+// The largest of 1, 2 and 5 times a power of ten at most value.
+double nice_below(double value) {
+    if (!(value > 0)) return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    const double lead = value / power;
+    return (lead >= 5 ? 5 : lead >= 2 ? 2 : 1) * power;
+}
+
+void write_part(const groove_plan& plan, const frame& at, double bottom, output_file& out) {
+    const double radius = plan.shape.groove_radius;
+    const double surface = at.top;
+    const double level = at.py(0.0);
+    const number_text r = coordinate(radius * at.scale);
+    output_print(out, text::SVG_PART, coordinate(0).text, coordinate(surface).text,
+                 coordinate(at.px(-radius)).text, coordinate(surface).text,
+                 coordinate(at.px(-radius)).text, coordinate(level).text, r.text, r.text,
+                 coordinate(at.px(radius)).text, coordinate(level).text,
+                 coordinate(at.px(radius)).text, coordinate(surface).text, coordinate(WIDTH).text,
+                 coordinate(surface).text, coordinate(WIDTH).text, coordinate(bottom).text,
+                 coordinate(0).text, coordinate(bottom).text);
+}
+
+// Each gap's ridge as a filled shape between the groove's arc and the cut,
+// its height multiplied by the exaggeration.
+void write_ridges(const groove_plan& plan, const frame& at, double exaggeration, output_file& out) {
+    const double radius = plan.shape.groove_radius;
+    const std::uint32_t gaps = plan.stops.stop_count() - 1;
+    const number_text r = coordinate(radius * at.scale);
+    output_print(out, text::SVG_RIDGES_START);
+    for (std::uint32_t gap = 0; gap < gaps; ++gap) {
+        const double from = geometry::stop_at(plan.stops, gap).angle_deg;
+        const double to = geometry::stop_at(plan.stops, gap + 1).angle_deg;
+        for (int sample = 0; sample <= RIDGE_SAMPLES; ++sample) {
+            const double direction = from + (to - from) * sample / RIDGE_SAMPLES;
+            const double height = sample == 0 || sample == RIDGE_SAMPLES
+                                      ? 0.0
+                                      : geometry::gap_ridge_along(plan.stops, gap, direction);
+            const double reach = radius - exaggeration * height;
+            const double radians = direction * geometry::RADIANS_PER_DEGREE;
+            output_print(out, sample == 0 ? text::SVG_MOVE : text::SVG_LINE,
+                         coordinate(at.px(reach * std::cos(radians))).text,
+                         coordinate(at.py(reach * std::sin(radians))).text);
+        }
+        const double radians = from * geometry::RADIANS_PER_DEGREE;
+        output_print(out, text::SVG_ARC_BACK, r.text, r.text,
+                     coordinate(at.px(radius * std::cos(radians))).text,
+                     coordinate(at.py(radius * std::sin(radians))).text);
+    }
+    output_print(out, text::SVG_RIDGES_END);
+}
+
+void write_noses(const groove_plan& plan, const frame& at, output_file& out) {
+    const double path = plan.shape.path_radius();
+    const double tool = plan.shape.tool_radius;
+    const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : HALF_TURN_DEG / 2;
+    if (path > 0) {
+        const number_text rho = coordinate(path * at.scale);
+        const double end = sweep * geometry::RADIANS_PER_DEGREE;
+        output_print(out, text::SVG_PATH_ARC, coordinate(at.px(path)).text,
+                     coordinate(at.py(0)).text, rho.text, rho.text,
+                     coordinate(at.px(path * std::cos(end))).text,
+                     coordinate(at.py(path * std::sin(end))).text);
+    }
+    const number_text nose = coordinate(tool * at.scale);
+    const std::uint32_t count = plan.stops.stop_count();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::stop stop = geometry::stop_at(plan.stops, index);
+        output_print(out, text::SVG_NOSE, coordinate(at.px(stop.x)).text,
+                     coordinate(at.py(stop.doc - tool)).text, nose.text);
+    }
+}
+
+void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, double exaggeration,
+                  double top, output_file& out) {
+    const int decimals = plan.options.decimals;
+    const char* unit = plan.unit;
+    char line[LINE_SIZE];
+    double y = top;
+    const auto put = [&]() {
+        output_print(out, text::SVG_TEXT, coordinate(20).text, coordinate(y).text, line);
+        y += LEGEND_LINE;
+    };
+    conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE,
+                  fixed(plan.shape.groove_radius, decimals).text, unit,
+                  fixed(plan.options.tool_diameter, decimals).text, unit,
+                  fixed(plan.shape.path_radius(), decimals).text, unit);
+    put();
+    describe_steps(plan, line, sizeof line);
+    put();
+    if (plan.stops.stop_count() > 1) {
+        conio::format(line, sizeof line, text::SVG_LEGEND_STEPS, plan.stops.stop_count(),
+                      plan.options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK,
+                      fixed(worst.worst.height, decimals).text, unit, worst.gap + 1, worst.gap + 2);
+    } else {
+        conio::format(line, sizeof line, "%s", text::SVG_LEGEND_ONE_STOP);
+    }
+    put();
+    conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, fixed(exaggeration, 0).text);
+    put();
+    if (plan.options.placed) {
+        const geometry::placement& where = plan.options.where;
+        conio::format(line, sizeof line, text::SVG_LEGEND_PLACEMENT,
+                      where.side == geometry::groove_side::bore ? text::BORE_DIAMETER
+                                                                : text::OUTSIDE_DIAMETER,
+                      fixed(where.diameter, decimals).text, unit,
+                      fixed(where.centre_z, decimals).text);
+        put();
+    }
+}
+
+}  // namespace
+
+void write_svg(const groove_plan& plan, output_file& out) {
+    const double radius = plan.shape.groove_radius;
+    const double depth = plan.options.placed ? plan.options.where.centre_depth : 0.0;
+    const double scale = GROOVE_HALF_WIDTH / radius;
+    // Room above the surface for the nose coming down at the edge.
+    const double top = MARGIN + plan.shape.tool_radius * scale;
+    const frame at{top, scale, WIDTH / 2, top + depth * scale};
+    const double bottom = at.py(radius * 1.25);
+    const double scale_y = bottom + 30;
+    const double legend_top = scale_y + 40;
+    const double height = legend_top + LEGEND_LINE * LEGEND_LINES;
+
+    geometry::worst_ridge worst{{0.0, 0.0, true}, 0, true};
+    if (plan.stops.stop_count() > 1) worst = geometry::worst_cusp(plan.stops);
+    double exaggeration = 1.0;
+    if (worst.worst.height > 0) {
+        const double wanted = RIDGE_SHOWN * radius / worst.worst.height;
+        exaggeration = wanted > 1 ? nice_below(wanted) : 1.0;
+    }
+
+    const number_text width_text = coordinate(WIDTH);
+    const number_text height_text = coordinate(height);
+    output_print(out, text::SVG_START, width_text.text, height_text.text, width_text.text,
+                 height_text.text, width_text.text, height_text.text);
+    write_part(plan, at, bottom, out);
+    if (plan.stops.stop_count() > 1) write_ridges(plan, at, exaggeration, out);
+    write_noses(plan, at, out);
+
+    const double bar = nice_below(radius / 2);
+    output_print(out, text::SVG_SCALE, coordinate(20).text, coordinate(scale_y).text,
+                 coordinate(20 + bar * at.scale).text, coordinate(scale_y).text,
+                 coordinate(30 + bar * at.scale).text, coordinate(scale_y + 5).text,
+                 fixed(bar, plan.options.decimals).text, plan.unit);
+    write_legend(plan, worst, exaggeration, legend_top, out);
+    output_print(out, text::SVG_END);
+}
+
+}  // namespace plan

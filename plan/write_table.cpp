@@ -1,0 +1,166 @@
+// The table format: a header that records every input and the worst
+// cusp, then aligned columns, one row per stop.
+#include <cstdint>
+
+#include "plan/messages.hpp"
+#include "plan/numbers.hpp"
+#include "plan/writers.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+constexpr int ANGLE_DECIMALS = 4;
+constexpr double WIDEST_ANGLE = 180.0;
+// A row of nine columns of the longest numbers fits.
+constexpr std::size_t LINE_SIZE = 12 * NUMBER_SIZE;
+
+const char* z_rule(geometry::z_reference reference) {
+    switch (reference) {
+        case geometry::z_reference::left: return text::Z_OF_LEFT;
+        case geometry::z_reference::right: return text::Z_OF_RIGHT;
+        case geometry::z_reference::centre: break;
+    }
+    return text::Z_OF_CENTRE;
+}
+
+struct column_widths {
+    int row, angle, x, doc, cusp, z, dial_x, move_z, infeed;
+};
+
+column_widths widths_of(const groove_plan& plan) {
+    const int decimals = plan.options.decimals;
+    const geometry::placement& where = plan.options.where;
+    const double radius = plan.shape.groove_radius;
+    const double reach = where.diameter + 2 * (where.centre_depth + radius);
+    char count[16];
+    conio::format(count, sizeof count, "%u", plan.stops.stop_count());
+    column_widths widths{};
+    widths.row = column_width(0, 0, count);
+    widths.angle = column_width(WIDEST_ANGLE, ANGLE_DECIMALS, text::HEAD_ANGLE);
+    widths.x = column_width(radius, decimals, text::HEAD_X);
+    widths.doc = column_width(radius, decimals, text::HEAD_DOC);
+    widths.cusp = column_width(radius, decimals, text::HEAD_CUSP);
+    const double z_bound = (where.centre_z < 0 ? -where.centre_z : where.centre_z) + radius;
+    widths.z = column_width(z_bound, decimals, text::HEAD_Z);
+    widths.dial_x = column_width(reach, decimals, text::HEAD_DIAL_X);
+    widths.move_z = column_width(2 * radius, decimals, text::HEAD_DZ);
+    widths.infeed = column_width(2 * reach, decimals, text::HEAD_DX);
+    if (widths.row < 3) widths.row = 3;
+    return widths;
+}
+
+void write_header(const groove_plan& plan, output_file& out) {
+    const int decimals = plan.options.decimals;
+    const char* unit = plan.unit;
+    output_print(out, text::TABLE_TITLE);
+    output_print(out, text::TABLE_SHAPE, fixed(plan.shape.groove_radius, decimals).text, unit,
+                 fixed(plan.options.tool_diameter, decimals).text, unit,
+                 fixed(plan.shape.path_radius(), decimals).text, unit);
+    char steps[LINE_SIZE];
+    describe_steps(plan, steps, sizeof steps);
+    output_print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
+    output_print(out, text::TABLE_AXES);
+    if (plan.stops.stop_count() < 2) {
+        output_print(out, text::TABLE_NO_CUSP);
+    } else {
+        const geometry::worst_ridge worst = geometry::worst_cusp(plan.stops);
+        output_print(out, text::TABLE_WORST, fixed(worst.worst.height, decimals).text, unit,
+                     worst.gap + 1, worst.gap + 2);
+        if (!worst.every_noses_meet) {
+            // The first gap whose noses do not meet names the rows.
+            std::uint32_t gap = 0;
+            while (geometry::gap_cusp(plan.stops, gap).noses_meet) ++gap;
+            output_print(out, text::TABLE_NOSES_APART, gap + 1, gap + 2);
+        }
+    }
+    if (!plan.options.placed) return;
+    const geometry::placement& where = plan.options.where;
+    const bool bore = where.side == geometry::groove_side::bore;
+    output_print(out, text::TABLE_PLACEMENT, bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER,
+                 fixed(where.diameter, decimals).text, unit,
+                 fixed(where.centre_depth, decimals).text, unit,
+                 fixed(where.centre_z, decimals).text);
+    const char* dial =
+        where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
+    output_print(out, text::TABLE_Z_RULE, z_rule(where.reference), dial);
+    output_print(out, text::TABLE_MOVES, dial);
+}
+
+}  // namespace
+
+void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
+    const plan_options& options = plan.options;
+    const geometry::stop_plan& stops = plan.stops;
+    const char* flanks = options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK;
+    const char* fitted = options.fit ? text::FITTED : "";
+    const int decimals = options.decimals;
+    switch (options.step_by) {
+        case stepping::step_x:
+            conio::format(line, size, text::TABLE_STEP_X, fixed(stops.step, decimals).text,
+                          plan.unit, options.step_text, fitted, flanks);
+            return;
+        case stepping::step_deg:
+            conio::format(line, size, text::TABLE_STEP_DEG, fixed(stops.step, ANGLE_DECIMALS).text,
+                          options.step_text, fitted, flanks);
+            return;
+        case stepping::cusp:
+            conio::format(line, size, text::TABLE_STEP_CUSP, fixed(stops.step, ANGLE_DECIMALS).text,
+                          options.step_text, plan.unit, flanks);
+            return;
+        case stepping::max_cut:
+            conio::format(line, size, text::TABLE_STEP_MAX_CUT,
+                          fixed(stops.step, ANGLE_DECIMALS).text, options.step_text, plan.unit,
+                          flanks);
+            return;
+    }
+}
+
+void write_table(const groove_plan& plan, output_file& out) {
+    write_header(plan, out);
+    const column_widths widths = widths_of(plan);
+    const bool placed = plan.options.placed;
+    const int decimals = plan.options.decimals;
+    output_print(out, "\n%*s  %*s  %*s  %*s  %*s", widths.row, text::HEAD_ROW, widths.angle,
+                 text::HEAD_ANGLE, widths.x, text::HEAD_X, widths.doc, text::HEAD_DOC, widths.cusp,
+                 text::HEAD_CUSP);
+    if (placed) {
+        output_print(out, "  %*s  %*s  %*s  %*s", widths.z, text::HEAD_Z, widths.dial_x,
+                     text::HEAD_DIAL_X, widths.move_z, text::HEAD_DZ, widths.infeed, text::HEAD_DX);
+    }
+    output_print(out, "\n");
+    visit_rows(plan, [&](const plan_row& row) {
+        // The row is put together in a line of its own, so that blank
+        // columns at its end leave no trailing blanks.
+        char line[LINE_SIZE];
+        std::size_t used =
+            conio::format(line, sizeof line, "%*u  %*.*f  %*.*f  %*.*f  ", widths.row, row.number,
+                          widths.angle, ANGLE_DECIMALS, row.at.angle_deg, widths.x, decimals,
+                          row.at.x, widths.doc, decimals, row.at.doc);
+        const auto add = [&](const char* format, const auto&... args) {
+            if (used < sizeof line)
+                used += conio::format(line + used, sizeof line - used, format, args...);
+        };
+        if (row.has_cusp) {
+            add("%*.*f", widths.cusp, decimals, row.cusp.height);
+        } else {
+            add("%*s", widths.cusp, "");
+        }
+        if (placed) {
+            add("  %*.*f  %*.*f  ", widths.z, decimals, row.position.z, widths.dial_x, decimals,
+                row.position.dial_x);
+            if (row.has_move) {
+                add("%*.*f  %*.*f", widths.move_z, decimals, row.move_z, widths.infeed, decimals,
+                    row.infeed);
+            }
+        }
+        if (used >= sizeof line) used = sizeof line - 1;  // never for these widths
+        while (used > 0 && line[used - 1] == ' ') --used;
+        output_write(out, line, used);
+        output_print(out, "\n");
+    });
+}
+
+}  // namespace plan

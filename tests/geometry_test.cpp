@@ -1,0 +1,301 @@
+// The planned groove's geometry against the worked numbers: stops, ridges,
+// steps for a target cusp, and placement on the lathe's axes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "geometry/placement.hpp"
+#include "geometry/ridges.hpp"
+#include "geometry/stops.hpp"
+
+namespace {
+
+using geometry::groove_shape;
+using geometry::step_kind;
+
+constexpr groove_shape INCH_GROOVE{1.0, 0.125};
+constexpr groove_shape METRIC_GROOVE{25.0, 3.0};
+
+TEST(GeometryStops, CountsLandOnTheEdgeAndTheCentre) {
+    const struct {
+        step_kind kind;
+        double step;
+        bool fit;
+        bool both;
+        std::uint32_t stops;
+        bool centre;
+        double last_x;
+    } cases[] = {
+        {step_kind::linear, 0.0625, false, false, 15, true, 0.0},
+        {step_kind::linear, 0.1, false, false, 9, false, 0.075},
+        {step_kind::linear, 0.1, true, false, 10, true, 0.0},
+        {step_kind::linear, 0.1, false, true, 18, false, -0.875},
+        {step_kind::linear, 1.0, false, false, 1, false, 0.875},
+        {step_kind::angular, 5.0, false, false, 19, true, 0.0},
+        {step_kind::angular, 5.0, false, true, 37, true, -0.875},
+        {step_kind::angular, 7.0, false, false, 13, false, 0.875 * 0.10452846326765347},
+        {step_kind::angular, 7.0, true, false, 14, true, 0.0},
+        {step_kind::angular, 0.1, false, false, 901, true, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.step << (c.fit ? " fit" : "") << (c.both ? " both" : ""));
+        const geometry::stop_plan plan =
+            geometry::plan_stops(INCH_GROOVE, c.kind, c.step, c.fit, c.both);
+        EXPECT_EQ(plan.stop_count(), c.stops);
+        EXPECT_EQ(plan.centre_reached, c.centre);
+        const geometry::stop first = geometry::stop_at(plan, 0);
+        EXPECT_DOUBLE_EQ(first.x, 0.875);
+        EXPECT_DOUBLE_EQ(first.doc, 0.125);
+        EXPECT_NEAR(geometry::stop_at(plan, plan.stop_count() - 1).x, c.last_x, 1e-12);
+    }
+}
+
+TEST(GeometryStops, RowsAreComputedNotAccumulated) {
+    // 0.1 degree steps accumulated fall short of 90; computed, stop 900 is
+    // the centre itself.
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::angular, 0.1, false, false);
+    const geometry::stop centre = geometry::stop_at(plan, 900);
+    EXPECT_EQ(centre.angle_deg, 90.0);
+    EXPECT_EQ(centre.x, 0.0);
+    EXPECT_EQ(centre.doc, 1.0);
+    const geometry::stop thirty = geometry::stop_at(plan, 300);
+    EXPECT_NEAR(thirty.doc, 0.5625, 1e-15);  // 0.875 sin 30 + 0.125
+}
+
+TEST(GeometryStops, SecondFlankMirrorsTheFirst) {
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, true);
+    ASSERT_EQ(plan.stop_count(), 29u);
+    for (std::uint32_t index = 0; index < 14; ++index) {
+        SCOPED_TRACE(index);
+        const geometry::stop near = geometry::stop_at(plan, index);
+        const geometry::stop far = geometry::stop_at(plan, 28 - index);
+        EXPECT_DOUBLE_EQ(far.x, -near.x);
+        EXPECT_DOUBLE_EQ(far.doc, near.doc);
+        EXPECT_NEAR(far.angle_deg, 180.0 - near.angle_deg, 1e-12);
+    }
+}
+
+TEST(GeometryStops, ZeroPathRadiusIsOneStopAtTheMiddle) {
+    const groove_shape tight{1.0, 1.0};
+    for (const step_kind kind : {step_kind::linear, step_kind::angular}) {
+        const geometry::stop_plan plan = geometry::plan_stops(tight, kind, 0.5, false, true);
+        ASSERT_EQ(plan.stop_count(), 1u);
+        const geometry::stop only = geometry::stop_at(plan, 0);
+        EXPECT_EQ(only.angle_deg, 90.0);
+        EXPECT_EQ(only.x, 0.0);
+        EXPECT_EQ(only.doc, 1.0);
+    }
+}
+
+TEST(GeometryStops, TooManyStopsAreCountedPastTheLimit) {
+    EXPECT_EQ(geometry::stops_over_span(90.0, 90.0 / 999999), geometry::MAX_STOPS);
+    EXPECT_GT(geometry::stops_over_span(90.0, 90.0 / 1000000), geometry::MAX_STOPS);
+    EXPECT_GT(geometry::stops_over_span(1.0, 1e-300), geometry::MAX_STOPS);
+}
+
+TEST(GeometryRidges, TwoNoseCuspOfTheWorkedSteps) {
+    const struct {
+        double step_deg;
+        double cusp;
+    } cases[] = {{1.0, 0.0002668}, {2.5, 0.0016742}, {5.0, 0.0068022}, {9.216, 0.0244673}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step_deg);
+        const geometry::ridge found = geometry::two_nose_cusp(INCH_GROOVE, c.step_deg / 2);
+        EXPECT_TRUE(found.noses_meet);
+        EXPECT_NEAR(found.height, c.cusp, 5e-8);
+    }
+}
+
+TEST(GeometryRidges, PlungeRidgesOfFiveDegreeSteps) {
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::angular, 5.0, false, false);
+    const double expected[] = {0.00292, 0.00539, 0.00648, 0.00680, 0.00680, 0.00680};
+    for (std::uint32_t gap = 0; gap < 6; ++gap) {
+        SCOPED_TRACE(gap);
+        EXPECT_NEAR(geometry::gap_cusp(plan, gap).height, expected[gap], 5e-6);
+    }
+    // Past the bands every gap has the two-nose cusp.
+    EXPECT_NEAR(geometry::gap_cusp(plan, 17).height, 0.0068022, 1e-6);
+}
+
+TEST(GeometryRidges, PlungeRidgesOfTheDefaultLinearTable) {
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, false);
+    const struct {
+        std::uint32_t gap;
+        double cusp;
+        bool meet;
+    } cases[] = {{0, 0.05627, false}, {1, 0.02372, true}, {2, 0.01449, true}, {13, 0.00453, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        const geometry::ridge found = geometry::gap_cusp(plan, c.gap);
+        EXPECT_NEAR(found.height, c.cusp, 5e-6);
+        EXPECT_EQ(found.noses_meet, c.meet);
+    }
+    const geometry::worst_ridge worst = geometry::worst_cusp(plan);
+    EXPECT_EQ(worst.gap, 0u);
+    EXPECT_FALSE(worst.every_noses_meet);
+    EXPECT_NEAR(worst.worst.height, 0.05627, 5e-6);
+}
+
+TEST(GeometryRidges, GapSearchFindsTheHighestRidgeOfADenseScan) {
+    const struct {
+        groove_shape shape;
+        step_kind kind;
+        double step;
+        bool both;
+    } cases[] = {
+        {INCH_GROOVE, step_kind::linear, 0.0625, false},
+        {INCH_GROOVE, step_kind::linear, 0.1, true},
+        {INCH_GROOVE, step_kind::angular, 5.0, true},
+        {INCH_GROOVE, step_kind::angular, 30.0, false},
+        {METRIC_GROOVE, step_kind::linear, 2.5, true},
+        {{1.0, 0.45}, step_kind::angular, 45.0, true},
+    };
+    constexpr int SAMPLES = 20000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.groove_radius << " " << c.step);
+        const geometry::stop_plan plan =
+            geometry::plan_stops(c.shape, c.kind, c.step, false, c.both);
+        for (std::uint32_t gap = 0; gap + 1 < plan.stop_count(); ++gap) {
+            SCOPED_TRACE(gap);
+            const double from = geometry::stop_at(plan, gap).angle_deg;
+            const double to = geometry::stop_at(plan, gap + 1).angle_deg;
+            double scanned = 0.0;
+            for (int sample = 1; sample < SAMPLES; ++sample) {
+                const double direction = from + (to - from) * sample / SAMPLES;
+                scanned = std::max(scanned, geometry::gap_ridge_along(plan, gap, direction));
+            }
+            // Never below the scan, and a height the ridge really has there
+            // (the peak is a sharp crossing the scan only comes near).
+            const geometry::ridge found = geometry::gap_cusp(plan, gap);
+            EXPECT_GE(found.height, scanned - 1e-12 * c.shape.groove_radius);
+            EXPECT_LE(found.height - scanned, 1e-4 * c.shape.groove_radius);
+            EXPECT_GT(found.at_deg, from);
+            EXPECT_LT(found.at_deg, to);
+            EXPECT_NEAR(geometry::gap_ridge_along(plan, gap, found.at_deg), found.height,
+                        1e-12 * c.shape.groove_radius);
+        }
+    }
+}
+
+TEST(GeometryRidges, CentreGapOfUnfittedBothFlanks) {
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, false, true);
+    EXPECT_NEAR(geometry::gap_cusp(plan, 8).height, 0.028, 5e-4);  // 0.150 wide
+    EXPECT_NEAR(geometry::gap_cusp(plan, 7).height, 0.012, 5e-4);
+    const geometry::stop_plan fitted =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, true, true);
+    // Fitted, a stop lands on the centre and its two gaps are alike.
+    const double centre_gap = geometry::gap_cusp(fitted, 9).height;
+    EXPECT_LT(centre_gap, 0.012);
+    EXPECT_NEAR(centre_gap, geometry::gap_cusp(fitted, 8).height, 1e-12);
+}
+
+TEST(GeometryRidges, StepsForATargetCusp) {
+    const struct {
+        groove_shape shape;
+        double target;
+        std::uint32_t steps;
+        double cusp;
+    } cases[] = {
+        {INCH_GROOVE, 0.001, 47, 0.00098},
+        {INCH_GROOVE, 0.0005, 66, -1},
+        {METRIC_GROOVE, 0.02, 54, 0.0194},
+        // Targets past where two noses can meet: the bands decide.
+        {INCH_GROOVE, 0.3, 5, -1},
+        {INCH_GROOVE, 5.0, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::uint32_t steps = geometry::steps_for_cusp(c.shape, c.target);
+        EXPECT_EQ(steps, c.steps);
+        const geometry::stop_plan plan = geometry::plan_equal_angles(c.shape, steps, false);
+        const double worst = geometry::worst_cusp(plan).worst.height;
+        EXPECT_LE(worst, c.target);
+        // One step fewer would leave a ridge above the target.
+        if (steps > 1) {
+            const geometry::stop_plan coarser =
+                geometry::plan_equal_angles(c.shape, steps - 1, false);
+            EXPECT_GT(geometry::worst_cusp(coarser).worst.height, c.target);
+        }
+        if (c.cusp > 0) {
+            EXPECT_NEAR(worst, c.cusp, 5e-5 * c.shape.groove_radius);
+        }
+    }
+    EXPECT_NEAR(geometry::largest_step_for_cusp(INCH_GROOVE, 0.001), 1.934, 5e-4);
+    EXPECT_NEAR(90.0 / 66, 1.3636, 5e-5);
+}
+
+TEST(GeometryRidges, StepsForAMaxCut) {
+    // The centre path's quarter arc: 0.875 pi / 2 = 1.3744 in.
+    const struct {
+        double max_cut;
+        std::uint32_t steps;
+    } cases[] = {{0.1, 14}, {1.3744, 2}, {1.3745, 1}, {0.01, 138}, {1.0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max_cut);
+        EXPECT_EQ(geometry::steps_for_max_cut(INCH_GROOVE, c.max_cut), c.steps);
+    }
+}
+
+TEST(GeometryPlacement, OutsideGrooveOnTheLatheAxes) {
+    const geometry::placement where{
+        geometry::groove_side::outside, 4.0, 0.0, -1.5, geometry::z_reference::centre,
+        geometry::dial_kind::diameter};
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.0625, false, false);
+    const struct {
+        std::uint32_t index;
+        double z;
+        double diameter;
+        double radius_move;
+    } cases[] = {{0, -0.625, 3.75, 0},
+                 {1, -0.6875, 3.1005, 0.3248},
+                 {2, -0.75, 2.8486, 0.1259},
+                 {14, -1.5, 2.0, 0.0022}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const geometry::stop at = geometry::stop_at(plan, c.index);
+        const geometry::lathe_position position = geometry::position_of(where, 0.125, at);
+        EXPECT_NEAR(position.z, c.z, 1e-12);
+        EXPECT_NEAR(position.tip_diameter, c.diameter, 5e-5);
+        EXPECT_EQ(position.dial_x, position.tip_diameter);
+        if (c.index == 0) continue;
+        const double deeper = at.doc - geometry::stop_at(plan, c.index - 1).doc;
+        EXPECT_NEAR(deeper, c.radius_move, 5e-5);
+        EXPECT_NEAR(geometry::dial_infeed(where, deeper), 2 * deeper, 1e-15);
+    }
+}
+
+TEST(GeometryPlacement, BoreReferencesAndFit) {
+    geometry::placement where{
+        geometry::groove_side::bore, 1.0, 0.1, 2.0, geometry::z_reference::left,
+        geometry::dial_kind::radius};
+    const geometry::stop edge{0.0, 0.875, 0.125};
+    const geometry::lathe_position position = geometry::position_of(where, 0.125, edge);
+    EXPECT_DOUBLE_EQ(position.z, 2.75);
+    EXPECT_DOUBLE_EQ(position.tip_diameter, 1.45);
+    EXPECT_DOUBLE_EQ(position.dial_x, 0.725);
+    EXPECT_DOUBLE_EQ(geometry::dial_infeed(where, 0.1), 0.1);
+    where.reference = geometry::z_reference::right;
+    EXPECT_DOUBLE_EQ(geometry::stop_z(where, 0.125, 0.875), 3.0);
+    EXPECT_DOUBLE_EQ(geometry::clearance_diameter(where, 0.05), 0.9);
+
+    const geometry::stop_plan plan =
+        geometry::plan_stops(INCH_GROOVE, step_kind::angular, 5.0, false, false);
+    geometry::placement outside{
+        geometry::groove_side::outside, 2.0, 0.0, 0.0, geometry::z_reference::centre,
+        geometry::dial_kind::diameter};
+    EXPECT_TRUE(geometry::placement_fits(outside, plan, 0.05));  // the tip reaches the axis
+    outside.centre_depth = 0.001;
+    EXPECT_FALSE(geometry::placement_fits(outside, plan, 0.05));
+    where.diameter = 0.05;
+    EXPECT_FALSE(geometry::placement_fits(where, plan, 0.05));  // the clearance is past the axis
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// groove-plan end to end, through its real binary: refusals, help and
+// version, the cutpath format against groove's own CUTPATH.OUT, and how the
+// output file is replaced.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct plan_result {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> files;  // what the run directory holds afterwards
+};
+
+// Runs groove-plan with the arguments in a fresh directory (or the given
+// one); prepare lays files in place first.
+plan_result run_plan(const std::vector<std::string>& arguments,
+                     const std::function<void(const fs::path&)>& prepare = {},
+                     const std::function<void(const fs::path&)>& inspect = {},
+                     const std::function<void()>& in_child = {}) {
+    char pattern[] = "/tmp/groove-plan-test-XXXXXX";
+    const fs::path directory = mkdtemp(pattern);
+    const fs::path run_directory = directory / "run";
+    fs::create_directory(run_directory);
+    if (prepare) prepare(run_directory);
+    const fs::path out_path = directory / "stdout";
+    const fs::path err_path = directory / "stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(run_directory.c_str()) != 0) _exit(127);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        if (in_child) in_child();
+        std::vector<char*> argv{const_cast<char*>("groove-plan")};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(GROOVE_PLAN_PROGRAM, argv.data());
+        _exit(127);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    plan_result result;
+    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    result.out = read_whole(out_path);
+    result.err = read_whole(err_path);
+    if (inspect) inspect(run_directory);
+    for (const auto& entry : fs::directory_iterator(run_directory)) {
+        result.files.push_back(entry.path().filename().string());
+    }
+    std::error_code error;
+    fs::remove_all(directory, error);
+    return result;
+}
+
+std::size_t line_count(const std::string& text) {
+    std::size_t lines = 0;
+    for (const char c : text) lines += c == '\n' ? 1 : 0;
+    return lines;
+}
+
+TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* names;  // what the line must name
+    } cases[] = {
+        {{"--bogus"}, 2, "--bogus"},
+        {{"extra"}, 2, "extra"},
+        {{"-R"}, 2, "--radius"},
+        {{"-R", "abc"}, 2, "--radius abc"},
+        {{"-R", "0"}, 2, "--radius 0"},
+        {{"-R", "-1"}, 2, "--radius -1"},
+        {{"-R", "1e200"}, 2, "--radius 1e200"},
+        {{"-d", "inf"}, 2, "--tool inf"},
+        {{"-d", "nan"}, 2, "--tool nan"},
+        {{"--step-x", "0"}, 2, "--step-x 0"},
+        {{"--step-deg", "-5"}, 2, "--step-deg -5"},
+        {{"--cusp", "0x"}, 2, "--cusp 0x"},
+        {{"--step-x", "0.1", "--step-deg", "5"}, 2, "--step-x and --step-deg"},
+        {{"--cusp", "0.001", "--max-cut", "0.1"}, 2, "--cusp and --max-cut"},
+        {{"--step-x", "1e-7"}, 2, "--step-x 1e-7"},
+        {{"--step-deg", "0.00009"}, 2, "--step-deg 0.00009"},
+        {{"--step-deg", "0.00018", "--flanks", "both"}, 2, "--step-deg 0.00018"},
+        {{"--cusp", "1e-13"}, 2, "--cusp 1e-13"},
+        {{"-f", "xml"}, 2, "xml"},
+        {{"-u", "ft"}, 2, "ft"},
+        {{"--flanks", "three"}, 2, "three"},
+        {{"-f", "gcode"}, 2, "gcode"},
+        {{"--od", "4", "--bore", "4"}, 2, "--od and --bore"},
+        {{"--zc", "1"}, 2, "--zc 1"},
+        {{"--dial", "radius"}, 2, "--dial radius"},
+        {{"--od", "4", "--centre-depth", "-0.1"}, 2, "--centre-depth -0.1"},
+        {{"--feed", "3"}, 2, "--feed 3"},
+        {{"--decimals", "12"}, 2, "--decimals 12"},
+        {{"--decimals", "2.5"}, 2, "--decimals 2.5"},
+        {{"-f", "gcode", "--od", "4", "--dial", "radius"}, 2, "--dial radius"},
+        {{"-f", "cutpath", "-u", "mm"}, 2, "--units mm"},
+        {{"-f", "cutpath", "--od", "4"}, 2, "--od 4"},
+        {{"-f", "cutpath", "--fit"}, 2, "--fit"},
+        {{"-f", "cutpath", "--cusp", "0.001"}, 2, "--cusp 0.001"},
+        {{"-f", "cutpath", "--max-cut", "0.1"}, 2, "--max-cut 0.1"},
+        {{"-f", "cutpath", "--flanks", "both"}, 2, "--flanks both"},
+        {{"-f", "cutpath", "--decimals", "3"}, 2, "--decimals 3"},
+        {{"-f", "cutpath", "--step-x", "1e-7"}, 2, "--step-x 1e-7"},
+        {{"-d", "2.5"}, 3, "--tool 2.5"},
+        {{"-f", "cutpath", "-d", "2.5"}, 3, "--tool 2.5"},
+        {{"-f", "csv", "-R", "0.1", "-d", "0.5"}, 3, "--tool 0.5"},
+        {{"-f", "gcode", "--od", "1.5"}, 3, "--od 1.5"},
+        {{"--od", "2", "--centre-depth", "0.01"}, 3, "--od 2"},
+        {{"-f", "gcode", "--bore", "1", "--clearance", "0.6"}, 3, "--clearance 0.6"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), {"-o", "out.txt"});
+        std::string trace;
+        for (const std::string& argument : arguments) trace += argument + " ";
+        SCOPED_TRACE(trace);
+        const plan_result run = run_plan(arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.files.empty());
+        EXPECT_EQ(run.err.rfind("groove-plan: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+        // The hint follows a usage error only.
+        EXPECT_EQ(line_count(run.err), c.status == 2 ? 2u : 1u) << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("\nTry 'groove-plan --help' for more information.\n"),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(PlanRefusals, UnwritableOutputIsStatusOneNamingTheFile) {
+    for (const char* target : {"missing/out.txt", "/dev/full"}) {
+        SCOPED_TRACE(target);
+        const plan_result run = run_plan({"-o", target});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(line_count(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find(target), std::string::npos) << run.err;
+        EXPECT_TRUE(run.files.empty());
+    }
+}
+
+TEST(PlanRun, HelpAndVersionGoToStandardOutput) {
+    const plan_result help = run_plan({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option :
+         {"--radius",  "--tool", "--units",     "--step-x", "--step-deg", "--cusp",
+          "--max-cut", "--fit",  "--flanks",    "--od",     "--bore",     "--centre-depth",
+          "--zc",      "--zref", "--dial",      "--format", "--output",   "--decimals",
+          "--dialect", "--feed", "--clearance", "--finish", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const plan_result version = run_plan({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "groove-plan 1.0.0\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(PlanCutpath, EqualsGroovesWorkedFiles) {
+    EXPECT_EQ(run_plan({"-f", "cutpath", "--step-x", "0.0625"}).out, golden("linear_defaults.out"));
+    EXPECT_EQ(run_plan({"-f", "cutpath"}).out, golden("angular_defaults.out"));
+    EXPECT_EQ(run_plan({"-f", "cutpath", "--step-deg", "5", "--flanks", "one", "-u", "in"}).out,
+              golden("angular_defaults.out"));
+}
+
+TEST(PlanCutpath, EqualsGroovesFileForOtherInputs) {
+    const struct {
+        const char* groove_input;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"\n\nl\n0.1\n", {"--step-x", "0.1"}},
+        {"\n\nl\n1\n", {"--step-x", "1"}},
+        {"\n\na\n7\n", {"--step-deg", "7"}},
+        {"\n\na\n0.1\n", {"--step-deg", "0.1"}},
+        {"\n\na\n0.2\n", {"--step-deg", "0.2"}},
+        {"1.5\n0.5\nl\n0.05\n", {"-R", "1.5", "-d", "0.5", "--step-x", "0.05"}},
+        {"0.03125\n0.00015\nl\n0.001\n", {"-R", "0.03125", "-d", "0.00015", "--step-x", "0.001"}},
+        {"1\n2\na\n\n", {"-R", "1", "-d", "2"}},
+        {"1\n2\nl\n\n", {"-R", "1", "-d", "2", "--step-x", "0.0625"}},
+        {"150\n0.25\nl\n100\n", {"-R", "150", "-d", "0.25", "--step-x", "100"}},
+        {"2\n0.75\na\n2.5\n", {"--radius=2", "--tool=0.75", "--step-deg=2.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.groove_input);
+        const program_result groove = run_groove(c.groove_input);
+        ASSERT_EQ(groove.status, 0);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), {"-f", "cutpath"});
+        const plan_result plan = run_plan(arguments);
+        EXPECT_EQ(plan.status, 0);
+        EXPECT_EQ(plan.err, "");
+        EXPECT_EQ(plan.out, groove.file);
+        // The same bytes into a file.
+        arguments.insert(arguments.end(), {"-o", "CUTPATH.OUT"});
+        std::string file;
+        run_plan(arguments, {}, [&file](const fs::path& directory) {
+            file = read_whole(directory / "CUTPATH.OUT");
+        });
+        EXPECT_EQ(file, groove.file);
+    }
+}
+
+TEST(PlanOutput, ReplacesAWholeFileAndLeavesNoTemporary) {
+    const plan_result first = run_plan({"-f", "csv"});
+    ASSERT_EQ(first.status, 0);
+    std::string replaced;
+    const plan_result run = run_plan(
+        {"-f", "csv", "-o", "out.csv"},
+        [](const fs::path& directory) {
+            std::ofstream(directory / "out.csv") << "old text that is longer than nothing\n";
+        },
+        [&replaced](const fs::path& directory) { replaced = read_whole(directory / "out.csv"); });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(replaced, first.out);
+    EXPECT_EQ(run.files, std::vector<std::string>{"out.csv"});
+}
+
+TEST(PlanOutput, RefusedRunLeavesTheOldFileWhole) {
+    std::string kept;
+    const plan_result run = run_plan(
+        {"-d", "3", "-o", "out.txt"},
+        [](const fs::path& directory) { std::ofstream(directory / "out.txt") << "old\n"; },
+        [&kept](const fs::path& directory) { kept = read_whole(directory / "out.txt"); });
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(kept, "old\n");
+    EXPECT_EQ(run.files, std::vector<std::string>{"out.txt"});
+}
+
+TEST(PlanOutput, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    // A file size limit makes the writes fail part way (EFBIG, its signal
+    // ignored), as a full disk would.
+    std::string kept;
+    const plan_result run = run_plan(
+        {"-f", "csv", "--step-deg", "0.001", "-o", "out.csv"},
+        [](const fs::path& directory) { std::ofstream(directory / "out.csv") << "old\n"; },
+        [&kept](const fs::path& directory) { kept = read_whole(directory / "out.csv"); },
+        [] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100000, 100000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(kept, "old\n");
+    EXPECT_EQ(run.files, std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(line_count(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("out.csv: cannot write: File too large"), std::string::npos) << run.err;
+}
+
+TEST(PlanOutput, SymbolicLinkStaysALink) {
+    const std::string expected = run_plan({}).out;
+    bool still_link = false;
+    std::string through_link;
+    const plan_result run = run_plan(
+        {"-o", "link.txt"},
+        [](const fs::path& directory) {
+            fs::create_directory(directory / "real");
+            std::ofstream(directory / "real" / "table.txt") << "old\n";
+            fs::create_symlink("real/table.txt", directory / "link.txt");
+        },
+        [&](const fs::path& directory) {
+            still_link = fs::is_symlink(directory / "link.txt");
+            through_link = read_whole(directory / "real" / "table.txt");
+        });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(still_link);
+    EXPECT_EQ(through_link, expected);
+}
+
+TEST(PlanOutput, WritesThroughAFifo) {
+    const std::string expected = run_plan({"-f", "gcode", "--od", "4"}).out;
+    std::string received;
+    std::thread reader;
+    const plan_result run = run_plan(
+        {"-f", "gcode", "--od", "4", "-o", "pipe"},
+        [&](const fs::path& directory) {
+            const fs::path pipe = directory / "pipe";
+            ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+            reader = std::thread([pipe, &received] { received = read_whole(pipe); });
+        },
+        [&](const fs::path& directory) {
+            // Should the program never have opened the FIFO, the reader
+            // is let go rather than left waiting.
+            const int unblock = open((directory / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0) close(unblock);
+            reader.join();
+        });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(received, expected);
+    EXPECT_FALSE(expected.empty());
+}
+
+TEST(PlanOutput, DashIsStandardOutput) {
+    const plan_result run = run_plan({"-f", "svg", "-o", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("<?xml", 0), 0u);
+    EXPECT_TRUE(run.files.empty());
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// groove-plan's writers in process, through its own run and output file
+// (so these run under wine too): the worked numbers as each format shows
+// them, groove's own file from the cutpath format, and a file replaced.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plan/run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlanWriters : public testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() /
+                     ("groove-plan-writers-" +
+                      std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(directory_);
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(directory_, error);
+    }
+
+    // Runs groove-plan with the arguments into a file; gives its bytes.
+    std::string run(std::vector<std::string> arguments, int expected_status = 0) {
+        const std::string target = (directory_ / "out.txt").string();
+        arguments.insert(arguments.begin(), "groove-plan");
+        arguments.insert(arguments.end(), {"-o", target});
+        std::vector<const char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+        EXPECT_EQ(plan::plan_run(static_cast<int>(argv.size()), argv.data()), expected_status);
+        return read(target);
+    }
+
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> found;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) found.push_back(line);
+        return found;
+    }
+
+    static bool has_line(const std::string& text, const std::string& wanted) {
+        for (const std::string& line : lines(text)) {
+            if (line == wanted) return true;
+        }
+        return false;
+    }
+
+    fs::path directory_;
+};
+
+TEST_F(PlanWriters, TableShowsTheWorkedLatheRows) {
+    const std::string table = run({"--step-x", "0.0625", "--od", "4", "--zc", "-1.5"});
+    const struct {
+        const char* line;
+    } cases[] = {
+        {"worst cusp 0.0563 in, between rows 1 and 2"},
+        {"  1     0.0000   0.8750   0.1250   0.0563  -0.6250   3.7500"},
+        {"  2    21.7868   0.8125   0.4498   0.0237  -0.6875   3.1005  -0.0625    0.6495"},
+        {"  3    31.0027   0.7500   0.5757   0.0145  -0.7500   2.8486  -0.0625    0.2519"},
+        {" 15    90.0000   0.0000   1.0000           -1.5000   2.0000  -0.0625    0.0045"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(has_line(table, c.line)) << table;
+    }
+    EXPECT_NE(table.find("warning: the noses of neighbouring stops do not meet (rows 1 and 2"),
+              std::string::npos);
+}
+
+TEST_F(PlanWriters, TableRowsOfTheLargestSizesAreWrittenWhole) {
+    const std::string table =
+        run({"-R", "1e150", "-d", "1e149", "--od", "1e152", "--step-deg", "45"});
+    const std::vector<std::string> all = lines(table);
+    std::istringstream last(all.back());
+    std::vector<std::string> fields;
+    for (std::string field; last >> field;) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 8u) << all.back();                   // no cusp on the last row
+    EXPECT_EQ(fields[3], "1" + std::string(150, '0') + ".0000");  // doc: the groove radius
+    // X, 1e152 - 2e150 (to the double's rounding): 152 digits and 4 decimals.
+    EXPECT_EQ(fields[5].rfind("9800000000000", 0), 0u) << fields[5];
+    EXPECT_EQ(fields[5].size(), 152 + 5u) << fields[5];
+}
+
+TEST_F(PlanWriters, TableStepsForATargetCusp) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* steps;
+        const char* worst;
+    } cases[] = {
+        {{"--cusp", "0.001"}, "steps: 1.9149 deg", "worst cusp 0.0010 in"},
+        {{"--cusp", "0.0005"}, "steps: 1.3636 deg", "worst cusp 0.0005 in"},
+        {{"-u", "mm", "--cusp", "0.02"}, "steps: 1.6667 deg", "worst cusp 0.019 mm"},
+        {{"-u", "mm", "--cusp", "0.02", "--decimals", "4"},
+         "steps: 1.6667 deg",
+         "worst cusp 0.0194 mm"},
+        {{"--max-cut", "0.1"}, "steps: 6.4286 deg", "worst cusp"},
+        {{"--step-x", "0.1", "--fit"}, "steps: 0.0972 in of x (given 0.1, fitted", "worst cusp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::string table = run(c.arguments);
+        EXPECT_NE(table.find(c.steps), std::string::npos) << table;
+        EXPECT_NE(table.find(c.worst), std::string::npos) << table;
+    }
+}
+
+TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
+    const std::string program =
+        run({"-f", "gcode", "--step-x", "0.0625", "--od", "4", "--zc", "-1.5", "--flanks", "both"});
+    for (const char* line : {"G18 G20 G90 G94", "G0 Z-0.6250 X4.1000", "G1 X3.7500 F2.0000",
+                             "G2 X3.7500 Z-2.3750 I0 K-0.8750", "M30"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(has_line(program, line)) << program;
+    }
+    const std::string linuxcnc = run(
+        {"-f", "gcode", "--dialect", "linuxcnc", "--bore", "20", "-u", "mm", "-R", "5", "-d", "3"});
+    for (const char* line : {"G18 G21 G90 G94", "G7", "G3 X30.000 Z0.000 I0 K-3.500", "M2"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(has_line(linuxcnc, line)) << linuxcnc;
+    }
+}
+
+TEST_F(PlanWriters, GcodeWithoutFinishEndsAfterThePlunges) {
+    const std::string program = run({"-f", "gcode", "--od", "4", "--finish", "none"});
+    EXPECT_EQ(program.find("FINISH"), std::string::npos);
+    EXPECT_EQ(program.find("\nG2 "), std::string::npos);
+    const std::vector<std::string> all = lines(program);
+    ASSERT_GE(all.size(), 3u);
+    // The last plunge's rapid back out, then the end.
+    EXPECT_EQ(all[all.size() - 3], "G0 X4.1000");
+    EXPECT_EQ(all[all.size() - 2], "M30");
+}
+
+TEST_F(PlanWriters, GOneChordsStayWithinTheirToleranceOfTheArc) {
+    const struct {
+        std::vector<std::string> arguments;
+        double tolerance;
+        double rounding;  // of the written coordinates
+        double path_radius;
+        double centre_diameter;  // the tip circle's centre on the diameter
+    } cases[] = {
+        {{"--od", "4"}, 0.0001, 5e-5, 0.875, 3.75},
+        {{"--od", "80", "-u", "mm", "--flanks", "both"}, 0.002, 5e-4, 22.0, 74.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-f", "gcode", "--dialect", "g1"});
+        const std::string program = run(arguments);
+        EXPECT_EQ(program.find("\nG2 "), std::string::npos);
+        EXPECT_EQ(program.find("\nG3 "), std::string::npos);
+        const std::size_t finish = program.find("(FINISH AS ");
+        ASSERT_NE(finish, std::string::npos);
+        int chords = 0;
+        double last_z = 0, last_x = 0;
+        bool have_last = false;
+        for (const std::string& line : lines(program.substr(finish))) {
+            double z = 0, x = 0;
+            if (std::sscanf(line.c_str(), "G1 Z%lf X%lf", &z, &x) != 2) continue;
+            // The chord's middle lies inside the circle by the chord error.
+            if (have_last) {
+                const double middle_z = (z + last_z) / 2;
+                const double middle_depth = (c.centre_diameter - (x + last_x) / 2) / 2;
+                const double gap = c.path_radius - std::hypot(middle_z, middle_depth);
+                EXPECT_LE(gap, c.tolerance + c.rounding);
+                EXPECT_GE(gap, -c.rounding);
+            }
+            last_z = z;
+            last_x = x;
+            have_last = true;
+            ++chords;
+        }
+        EXPECT_GT(chords, 10);
+    }
+}
+
+TEST_F(PlanWriters, CutpathIsGroovesWorkedFile) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* golden;
+    } cases[] = {
+        {{"-f", "cutpath", "--step-x", "0.0625"}, "linear_defaults.out"},
+        {{"-f", "cutpath"}, "angular_defaults.out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        EXPECT_EQ(run(c.arguments), read(fs::path(GOLDEN_DIRECTORY) / c.golden));
+    }
+}
+
+TEST_F(PlanWriters, OutputReplacesAnOldFileAndLeavesOnlyIt) {
+    std::ofstream(directory_ / "out.txt")
+        << "an old table that is a good deal longer than the new one" << std::string(100000, 'x');
+    const std::string csv = run({"-f", "csv", "--step-deg", "30"});
+    EXPECT_EQ(csv.rfind("row,angle_deg,x,doc,cusp\r\n1,0.0000,0.8750,0.1250,", 0), 0u) << csv;
+    EXPECT_EQ(lines(csv).size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"out.txt"});
+    // A refused run leaves it whole.
+    run({"-d", "5"}, 3);
+    EXPECT_EQ(read(directory_ / "out.txt"), csv);
+}
+
+}  // namespace
