@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "conio/conio.hpp"
-#include "conio/decimal.hpp"
+#include "conio/rounding.hpp"
 #include "conio/digits.hpp"
 
 namespace {
