@@ -89,9 +89,9 @@ bool print_plain(value_text& shown, const char* format_text, const void* value, 
 // that holds an exponent rewritten in engineering notation.
 bool print_floating(value_text& shown, char* format_text, std::size_t format_size,
                     const void* value, const char* spec, std::int8_t kind) {
-    const detail::conversion_place place = detail::find_conversion(format_text);
-    detail::surrounding_text around{spec, place.start, spec + place.end,
-                                    std::strlen(spec) - place.end};
+    // A bare spec's conversion starts the text; a format spec's is found.
+    detail::conversion_place place{0, 0, 0};
+    detail::surrounding_text around{};
     if (std::strchr(spec, '%') == nullptr) {
         const char* letter = std::strpbrk(spec, "eEfFgG");
         around = {"", 0, letter + 1, std::strlen(letter + 1)};
@@ -99,6 +99,9 @@ bool print_floating(value_text& shown, char* format_text, std::size_t format_siz
                                  letter)) {
             return false;
         }
+    } else {
+        place = detail::find_conversion(format_text);
+        around = {spec, place.start, spec + place.end, std::strlen(spec) - place.end};
     }
     const double number = read_floating(value, kind);
     shown.length = format(shown.text, sizeof shown.text, format_text, number);

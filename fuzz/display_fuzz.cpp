@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "capture_console.hpp"
 #include "conio/conio.hpp"
+#include "console_capture.hpp"
 #include "fuzz_input.hpp"
 
 namespace {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string spec = input.rest();
     if (std::memchr(spec.data(), 0, spec.size()) != nullptr) return 0;
 
-    capture_console console;
+    console_capture console;
     const std::int8_t kind = conio::cf(spec.c_str());
     const std::string classified = console.output;
     FUZZ_CHECK(kind >= -3 && kind <= 9);
