@@ -63,7 +63,7 @@ void check_against_reference() {
                 conio::format(out, sizeof out, f.format, value);
                 std::string expected = reference::fixed(value, f.precision);
                 if (f.precision == 3 && expected.size() < 6)
-                    expected = std::string(6 - expected.size(), ' ') + expected;
+                    expected.insert(0, 6 - expected.size(), ' ');
                 if (expected != out) {
                     std::fprintf(stderr, "MISMATCH %s of %.17g: %s != %s\n", f.format, value, out,
                                  expected.c_str());

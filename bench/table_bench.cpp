@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -142,8 +143,9 @@ void to_chars_rows(benchmark::State& state) {
             *to++ = ' ';
             *to++ = ' ';
             to = put_in_six(to, doc);
-            std::memcpy(to, "\r\n", 2);
-            return to + 2;
+            *to++ = '\r';
+            *to++ = '\n';
+            return to;
         });
     }
 }
@@ -155,8 +157,7 @@ void unformatted_rows(benchmark::State& state) {
     for (auto _ : state) {
         write_rows([](char* to, double x, double doc) {
             benchmark::DoNotOptimize(x + doc);
-            std::memcpy(to, " 0.000   0.000\r\n", 16);
-            return to + 16;
+            return std::copy_n(" 0.000   0.000\r\n", 16, to);
         });
     }
 }

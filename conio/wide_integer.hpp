@@ -39,7 +39,7 @@ class portable_uint128 {
 public:
     constexpr portable_uint128() = default;
     constexpr portable_uint128(std::uint64_t value)
-        : high_(0), low_(value) {}  // NOLINT: as the native type converts
+        : high_(0), low_(value) {}  // converts as the native type does
     constexpr portable_uint128(std::uint64_t high, std::uint64_t low) : high_(high), low_(low) {}
 
     constexpr explicit operator std::uint64_t() const { return low_; }
