@@ -9,25 +9,7 @@
 #include "conio/conio.hpp"
 #include "console_capture.hpp"
 #include "fuzz_input.hpp"
-
-namespace {
-
-std::size_t variable_size(std::int8_t kind) {
-    switch (kind) {
-        case conio::VK_STRING: return 40;
-        case conio::VK_CHAR:
-        case conio::VK_BYTE:
-        case conio::VK_UBYTE: return 1;
-        case conio::VK_INT:
-        case conio::VK_UINT: return 2;
-        case conio::VK_LONG:
-        case conio::VK_ULONG:
-        case conio::VK_FLOAT: return 4;
-        default: return 8;
-    }
-}
-
-}  // namespace
+#include "variable_size.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_input input(data, size);

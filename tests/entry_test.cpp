@@ -8,6 +8,7 @@
 
 #include "conio/conio.hpp"
 #include "console_capture.hpp"
+#include "variable_size.hpp"
 
 namespace {
 
@@ -53,20 +54,6 @@ double stored_value(const unsigned char* variable, std::int8_t kind) {
     }
 }
 
-std::size_t kind_size(std::int8_t kind) {
-    switch (kind) {
-        case conio::VK_CHAR:
-        case conio::VK_BYTE:
-        case conio::VK_UBYTE: return 1;
-        case conio::VK_INT:
-        case conio::VK_UINT: return 2;
-        case conio::VK_LONG:
-        case conio::VK_ULONG:
-        case conio::VK_FLOAT: return 4;
-        default: return 8;
-    }
-}
-
 // Asks "Value" under `spec` with the reply; gives what the variable holds,
 // and checks that no byte beyond it changed.
 double ask(const char* spec, double default_value, const std::string& reply,
@@ -75,7 +62,7 @@ double ask(const char* spec, double default_value, const std::string& reply,
     guarded memory;
     conio::vin("Value", memory.variable, spec, default_value, "u");
     const std::int8_t kind = conio::cf(spec);
-    EXPECT_TRUE(memory.untouched_beyond(kind_size(kind)));
+    EXPECT_TRUE(memory.untouched_beyond(variable_size(kind)));
     if (screen != nullptr) *screen = console.take();
     return stored_value(memory.variable, kind);
 }
