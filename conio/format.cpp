@@ -326,7 +326,7 @@ std::size_t vformat(char* out, std::size_t size, const char* format, const forma
     return sink.total;
 }
 
-conversion_place find_conversion(const char* format) {
+directive_place find_directive(const char* format) {
     argument_list none{nullptr, 0, 0};
     bool uses_star = false;
     std::size_t printed = 0;
@@ -334,7 +334,7 @@ conversion_place find_conversion(const char* format) {
     while (*cursor != '\0') {
         const char* start = cursor;
         const format_piece piece = next_piece(cursor, none, uses_star);
-        if (piece.kind != format_piece::type::literal) {
+        if (*start == '%' && start[1] != '%') {
             return {static_cast<std::size_t>(start - format),
                     static_cast<std::size_t>(cursor - format), printed};
         }

@@ -1,7 +1,7 @@
 // The formatter's inside: the sink its characters go to (a caller's buffer
 // that either cuts the text, snprintf-like, or is drained whenever it
 // fills, for console output), the padding around a converted field, and
-// where a format's conversion stands (for vpr). `total` always counts the
+// where a format's directive stands (for vpr). `total` always counts the
 // whole text.
 #pragma once
 
@@ -123,16 +123,17 @@ void put_padded(format_sink& sink, const conversion_spec& spec, const char* pref
     if (left) sink.fill(' ', pad);
 }
 
-// Where the first conversion of a format stands, as the formatter reads
-// it: its "%", just behind its conversion letter, and where its text
-// starts in the printed text (the literal text and unknown directives in
-// front of it print as their own characters, "%%" as one). Without a
-// conversion, all three are the end of the format.
-struct conversion_place {
+// Where the first directive of a format stands (the first "%" that is
+// not "%%"), as the formatter reads it: its "%", just behind it (behind
+// its conversion letter, or behind the character that leaves it unknown),
+// and where its text starts in the printed text ("%%" in front of it
+// prints as one character). Without a directive, all three are the end of
+// the format.
+struct directive_place {
     std::size_t start;
     std::size_t end;
     std::size_t printed_start;
 };
-conversion_place find_conversion(const char* format);
+directive_place find_directive(const char* format);
 
 }  // namespace conio::detail

@@ -24,7 +24,7 @@ struct value_text {
 // How long the text behind the format's conversion prints.
 std::size_t printed_suffix_length(const char* format_text) {
     char unused[1];
-    return format(unused, sizeof unused, format_text + detail::find_conversion(format_text).end);
+    return format(unused, sizeof unused, format_text + detail::find_directive(format_text).end);
 }
 
 template <typename T>
@@ -79,7 +79,7 @@ void make_format(char* format_text, const char* spec) {
 bool print_plain(value_text& shown, const char* format_text, const void* value, std::int8_t kind) {
     shown.length = print_plain_value(shown.text, sizeof shown.text, format_text, value, kind);
     if (shown.length >= sizeof shown.text) return false;
-    shown.number_start = detail::find_conversion(format_text).printed_start;
+    shown.number_start = detail::find_directive(format_text).printed_start;
     shown.number_end = shown.length - printed_suffix_length(format_text);
     return true;
 }
@@ -89,8 +89,9 @@ bool print_plain(value_text& shown, const char* format_text, const void* value, 
 // that holds an exponent rewritten in engineering notation.
 bool print_floating(value_text& shown, char* format_text, std::size_t format_size,
                     const void* value, const char* spec, std::int8_t kind) {
-    // A bare spec's conversion starts the text; a format spec's is found.
-    detail::conversion_place place{0, 0, 0};
+    // A bare spec's conversion starts the text; a format spec's directive
+    // is found.
+    detail::directive_place place{0, 0, 0};
     detail::surrounding_text around{};
     if (std::strchr(spec, '%') == nullptr) {
         const char* letter = std::strpbrk(spec, "eEfFgG");
@@ -100,7 +101,7 @@ bool print_floating(value_text& shown, char* format_text, std::size_t format_siz
             return false;
         }
     } else {
-        place = detail::find_conversion(format_text);
+        place = detail::find_directive(format_text);
         around = {spec, place.start, spec + place.end, std::strlen(spec) - place.end};
     }
     const double number = read_floating(value, kind);

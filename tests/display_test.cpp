@@ -146,7 +146,6 @@ TEST(Vpr, GroupsOnlyTheNumbersOwnIntegerDigits) {
         {&value, "%012.1lf", "0,001,234,567.5"}, {&count, "%+ld No.", "+12,345 No."},
         {&count, "50%% %ld", "50% 12,345"},      {&whole, "lf66", "12,34566"},
         {&count, "ld2 m", "12,3452 m"},          {&count, "%ld%%10", "12,345%10"},
-        {&count, "%k %ld", "%k 12,345"},  // an unknown directive is text before the number
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.spec);
