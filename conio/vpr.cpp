@@ -64,7 +64,7 @@ bool rebuild_bare_format(char* out, std::size_t size, int decimals, bool double_
     return true;
 }
 
-// Step 1: the format, the spec verbatim or a bare spec with "%" in front.
+// The format: a format spec verbatim, a bare spec with "%" in front.
 void make_format(char* format_text, const char* spec) {
     const std::size_t spec_length = std::strlen(spec);
     if (std::strchr(spec, '%') != nullptr) {
@@ -75,7 +75,7 @@ void make_format(char* format_text, const char* spec) {
     }
 }
 
-// Step 2 for the integer, character and string kinds.
+// The value text of the integer, character and string kinds.
 bool print_plain(value_text& shown, const char* format_text, const void* value, std::int8_t kind) {
     shown.length = print_plain_value(shown.text, sizeof shown.text, format_text, value, kind);
     if (shown.length >= sizeof shown.text) return false;
@@ -84,7 +84,7 @@ bool print_plain(value_text& shown, const char* format_text, const void* value, 
     return true;
 }
 
-// Step 2 for VK_FLOAT and VK_DOUBLE: a bare spec rebuilt with the fewest
+// The value text of VK_FLOAT and VK_DOUBLE: a bare spec rebuilt with the fewest
 // exact decimals (flags, width, precision and h/l/L dropped), and a text
 // that holds an exponent rewritten in engineering notation.
 bool print_floating(value_text& shown, char* format_text, std::size_t format_size,
@@ -119,7 +119,7 @@ bool print_floating(value_text& shown, char* format_text, std::size_t format_siz
     return true;
 }
 
-// Steps 4 and 5: the label, the value text, and a line end when the spec
+// The label, the value text, and a line end when the spec
 // holds one that the value text lost.
 void put_shown(const char* label, const value_text& shown, const char* spec) {
     if (label[0] != '\0') {
@@ -153,7 +153,7 @@ void vpr(const char* label, const void* value, const char* spec) {
     // a %c of code 0 put into it.
     shown.length = std::strlen(shown.text);
 
-    // Step 3: commas, for the 16- and 32-bit integers and the floating kinds.
+    // Commas, for the 16- and 32-bit integers and the floating kinds.
     if (kind >= VK_INT && !detail::group_digits(shown.text, shown.length, sizeof shown.text,
                                                 shown.number_start, shown.number_end)) {
         return refuse();
