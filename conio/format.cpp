@@ -129,7 +129,8 @@ length_modifier parse_length(const char*& cursor) {
 
 // Parses a directive behind its "%"; `cursor` ends on the conversion
 // letter (or the NUL that cuts the directive short).
-conversion_spec parse_directive(const char*& cursor, argument_list& arguments, bool& uses_star) {
+inline conversion_spec parse_directive(const char*& cursor, argument_list& arguments,
+                                       bool& uses_star) {
     conversion_spec spec{0, 0, -1, length_modifier::none, 0};
     spec.flags = parse_flags(cursor);
     parse_width(cursor, arguments, uses_star, spec);
@@ -279,7 +280,7 @@ format_piece literal_piece(const char* text, std::size_t length) {
 // The piece that starts at `cursor` (not the NUL): a run of literal text,
 // "%%", a conversion, or an unknown or cut-short directive (its own text).
 // Moves `cursor` past it; a '*' takes its number from `arguments`.
-format_piece next_piece(const char*& cursor, argument_list& arguments, bool& uses_star) {
+inline format_piece next_piece(const char*& cursor, argument_list& arguments, bool& uses_star) {
     if (*cursor != '%') {
         const char* start = cursor;
         while (*cursor != '\0' && *cursor != '%') ++cursor;
