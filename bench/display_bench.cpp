@@ -27,7 +27,8 @@ int c_library_ndec(double value) {
     return 10;
 }
 
-// The same trial loop, reading back with std::from_chars.
+// The same trial loop with our own formatter, reading back with
+// std::from_chars: what ndec's trials cost through their texts.
 int from_chars_ndec(double value) {
     char trial[400];
     char format_text[8] = "%.0lf";
@@ -41,7 +42,20 @@ int from_chars_ndec(double value) {
     return 10;
 }
 
+// Our ndec must find what the C library's trial loop finds.
+void check_against_c_library() {
+    for (std::size_t i = 0; i < std::size(TYPICAL); ++i) {
+        if (conio::ndec(&TYPICAL[i], "lf") != c_library_ndec(TYPICAL[i])) {
+            std::fprintf(stderr, "MISMATCH ndec of %s\n", TYPICAL_NAMES[i]);
+            bench::mismatch_seen() = true;
+        }
+    }
+}
+
 void ours_ndec(benchmark::State& state, double value) {
+    // Once, before the first of ours is timed.
+    static const bool checked = (check_against_c_library(), true);
+    benchmark::DoNotOptimize(checked);
     for (auto _ : state) benchmark::DoNotOptimize(conio::ndec(&value, "lf"));
 }
 void c_library_trials(benchmark::State& state, double value) {
@@ -77,15 +91,11 @@ void c_library_vpr(benchmark::State& state, double value) {
 const bool registered = [] {
     for (std::size_t i = 0; i < std::size(TYPICAL); ++i) {
         const std::string name = TYPICAL_NAMES[i];
-        if (conio::ndec(&TYPICAL[i], "lf") != c_library_ndec(TYPICAL[i])) {
-            std::fprintf(stderr, "MISMATCH ndec of %s\n", name.c_str());
-            bench::mismatch_seen() = true;
-        }
         benchmark::RegisterBenchmark(("ours/ndec " + name).c_str(), ours_ndec, TYPICAL[i]);
         benchmark::RegisterBenchmark(("snprintf/ndec " + name).c_str(), c_library_trials,
                                      TYPICAL[i]);
-        benchmark::RegisterBenchmark(("from_chars/ndec " + name).c_str(), from_chars_trials,
-                                     TYPICAL[i]);
+        benchmark::RegisterBenchmark(("conio_format+from_chars/ndec " + name).c_str(),
+                                     from_chars_trials, TYPICAL[i]);
         benchmark::RegisterBenchmark(("ours/vpr " + name).c_str(), ours_vpr, TYPICAL[i]);
         benchmark::RegisterBenchmark(("snprintf/vpr " + name).c_str(), c_library_vpr, TYPICAL[i]);
     }

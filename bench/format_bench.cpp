@@ -30,7 +30,12 @@ void over_values(benchmark::State& state, bench::value_set set, const Convert& c
     }
 }
 
+void check_against_reference();
+
 void ours(benchmark::State& state, const char* format_text, bench::value_set set) {
+    // Once, before the first of ours is timed.
+    static const bool checked = (check_against_reference(), true);
+    benchmark::DoNotOptimize(checked);
     over_values(state, set, [format_text](char* out, std::size_t size, double value) {
         return conio::format(out, size, format_text, value);
     });
@@ -58,7 +63,7 @@ void check_against_reference() {
                 conio::format(out, sizeof out, f.format, value);
                 std::string expected = reference::fixed(value, f.precision);
                 if (f.precision == 3 && expected.size() < 6)
-                    expected = std::string(6 - expected.size(), ' ') + expected;
+                    expected.insert(0, 6 - expected.size(), ' ');
                 if (expected != out) {
                     std::fprintf(stderr, "MISMATCH %s of %.17g: %s != %s\n", f.format, value, out,
                                  expected.c_str());
@@ -70,7 +75,6 @@ void check_against_reference() {
 }
 
 const bool registered = [] {
-    check_against_reference();
     for (bench::value_set set :
          {bench::value_set::unit, bench::value_set::thousand, bench::value_set::log_range}) {
         for (const format_case& f : FORMATS) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,13 +24,35 @@ namespace {
 
 constexpr double BENCH_ANGULAR_INC = 0.00009;  // 90 / 0.00009 + 1 rows
 
-const std::string& table_path() {
-    static const std::string path = [] {
+// The table file in a directory of its own, made when a benchmark first
+// needs it and removed, with the directory, when the run ends.
+class temporary_table {
+public:
+    temporary_table() {
         char pattern[] = "/tmp/groove-bench-XXXXXX";
-        const char* directory = mkdtemp(pattern);
-        return std::string(directory != nullptr ? directory : "/tmp") + "/CUTPATH.OUT";
-    }();
-    return path;
+        if (mkdtemp(pattern) != nullptr) {
+            directory_ = pattern;
+            path_ = directory_ + "/CUTPATH.OUT";
+        }
+    }
+    ~temporary_table() {
+        if (directory_.empty()) return;
+        std::remove(path_.c_str());
+        rmdir(directory_.c_str());
+    }
+    temporary_table(const temporary_table&) = delete;
+    temporary_table& operator=(const temporary_table&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string directory_;
+    std::string path_ = "/tmp/groove-bench-CUTPATH.OUT";
+};
+
+const std::string& table_path() {
+    static const temporary_table table;
+    return table.path();
 }
 
 void set_default_groove() {
@@ -48,24 +71,32 @@ bool write_ours() {
     return table_close(outfile);
 }
 
+void check_against_reference();
+
 void ours(benchmark::State& state) {
+    // Once, before the first run is timed.
+    static const bool checked = (check_against_reference(), true);
+    benchmark::DoNotOptimize(checked);
     for (auto _ : state) {
         if (!write_ours()) state.SkipWithError("cannot write the table file");
     }
     state.counters["rows"] = 1000001;
 }
 
+// The same lines through fprintf, with the CR LF line ends of our file
+// (text mode on POSIX would write LF only).
 void c_library(benchmark::State& state) {
     set_default_groove();
     for (auto _ : state) {
-        std::FILE* file = std::fopen(table_path().c_str(), "w");
-        std::fprintf(file, "Groove radius = %.4f in\n", groove_radius);
-        std::fprintf(file, "Lathe tool diameter = %.4f in\n", tool_diameter);
-        std::fprintf(file, "\n%6s  %6s\n", "X", "DOC");
+        std::FILE* file = std::fopen(table_path().c_str(), "wb");
+        std::fprintf(file, "Groove radius = %.4f in\r\n", groove_radius);
+        std::fprintf(file, "Lathe tool diameter = %.4f in\r\n", tool_diameter);
+        std::fprintf(file, "\r\n%6s  %6s\r\n", "X", "DOC");
         const double path_squared = path_radius * path_radius;
         for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + angular_inc) {
             const double x = path_radius * std::cos(angle * DEG_TO_RAD);
-            std::fprintf(file, "%6.3f  %6.3f\n", x, std::sqrt(path_squared - x * x) + tool_radius);
+            std::fprintf(file, "%6.3f  %6.3f\r\n", x,
+                         std::sqrt(path_squared - x * x) + tool_radius);
         }
         std::fclose(file);
     }
@@ -112,8 +143,9 @@ void to_chars_rows(benchmark::State& state) {
             *to++ = ' ';
             *to++ = ' ';
             to = put_in_six(to, doc);
-            std::memcpy(to, "\r\n", 2);
-            return to + 2;
+            *to++ = '\r';
+            *to++ = '\n';
+            return to;
         });
     }
 }
@@ -125,8 +157,7 @@ void unformatted_rows(benchmark::State& state) {
     for (auto _ : state) {
         write_rows([](char* to, double x, double doc) {
             benchmark::DoNotOptimize(x + doc);
-            std::memcpy(to, " 0.000   0.000\r\n", 16);
-            return to + 16;
+            return std::copy_n(" 0.000   0.000\r\n", 16, to);
         });
     }
 }
@@ -179,7 +210,6 @@ void check_against_reference() {
 }
 
 const bool registered = [] {
-    check_against_reference();
     benchmark::RegisterBenchmark("ours/table 1000001 rows", ours)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fprintf/table 1000001 rows", c_library)
         ->Unit(benchmark::kMillisecond);

@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
+
+#include "conio/format_args.hpp"
 
 namespace conio {
 
@@ -104,7 +105,7 @@ void read_reply(char* reply, std::size_t size);
 // keeps it.
 //
 // Conversions: c s d i u o x X f F e E g G %%, flags - + space # 0, width and
-// precision (digits or *), length letters hh h l ll L j z t (accepted; h and
+// precision (digits or *), length letters hh h l ll q L j z t (accepted; h and
 // hh narrow an integer as C does). inf and nan print as inf, -inf, nan
 // (INF, -INF, NAN for F E G).
 //
@@ -116,88 +117,6 @@ void read_reply(char* reply, std::size_t size);
 // directive's own text unchanged. Arguments beyond the conversions are
 // ignored.
 // ---------------------------------------------------------------------------
-namespace detail {
-
-struct format_arg {
-    enum class type : std::uint8_t { signed_integer, unsigned_integer, floating, string };
-    type kind;
-    std::uint8_t bytes;  // width of an integer argument, for %u and h/hh
-    union {
-        std::int64_t signed_value;
-        std::uint64_t unsigned_value;
-        double floating_value;
-        const char* string_value;
-    };
-};
-
-template <typename T>
-format_arg make_format_arg(const T& value) {
-    format_arg arg{};
-    if constexpr (std::is_same_v<T, bool>) {
-        arg.kind = format_arg::type::signed_integer;
-        arg.bytes = sizeof(int);
-        arg.signed_value = value ? 1 : 0;
-    } else if constexpr (std::is_integral_v<T>) {
-        arg.bytes = sizeof(T);
-        if constexpr (std::is_signed_v<T>) {
-            arg.kind = format_arg::type::signed_integer;
-            arg.signed_value = value;
-        } else {
-            arg.kind = format_arg::type::unsigned_integer;
-            arg.unsigned_value = value;
-        }
-    } else if constexpr (std::is_floating_point_v<T>) {
-        arg.kind = format_arg::type::floating;
-        arg.floating_value = static_cast<double>(value);
-    } else if constexpr (std::is_convertible_v<T, const char*>) {
-        arg.kind = format_arg::type::string;
-        arg.string_value = value;
-    } else {
-        static_assert(std::is_integral_v<T>, "conio::format takes numbers and C strings");
-    }
-    return arg;
-}
-
-std::size_t vformat(char* out, std::size_t size, const char* format, const format_arg* args,
-                    std::size_t count);
-void vprint(const char* format, const format_arg* args, std::size_t count);
-
-enum class length_modifier : unsigned char { none, hh, h, l, ll, big_l, other };
-
-// One parsed directive.
-struct conversion_spec {
-    unsigned flags;
-    int width;      // 0 when not given
-    int precision;  // -1 when not given
-    length_modifier length;
-    char letter;
-};
-
-// A piece of a parsed format: literal text, or a conversion (a quick
-// fixed one: f or F without flags but '#', and with a small width and
-// precision).
-struct format_piece {
-    enum class type : std::uint8_t { literal, conversion, quick_fixed };
-    const char* text;    // the literal's characters
-    std::size_t length;  // the literal's length
-    type kind;
-    conversion_spec spec;
-};
-
-inline constexpr std::size_t PREPARED_PIECES = 8;
-
-struct prepared_pieces {
-    const char* text;
-    bool usable;  // false: more pieces than fit, or a '*' (parsed on each call)
-    std::size_t count;
-    format_piece piece[PREPARED_PIECES];
-};
-
-void prepare_format(const char* format, prepared_pieces& prepared);
-std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
-                             const format_arg* args, std::size_t count);
-
-}  // namespace detail
 
 // snprintf-like: writes at most size - 1 characters and a NUL (nothing when
 // size is 0) and returns the length of the whole text.

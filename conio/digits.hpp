@@ -1,5 +1,6 @@
-// Decimal digits of integers: division by a power of ten as a multiply, and
-// digits written two at a time from a table, right to left.
+// Decimal digits of integers: division by a power of ten as a multiply,
+// the digit count, and digits written two at a time from a table, right
+// to left.
 #pragma once
 
 #include <bit>
@@ -7,7 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conio/decimal.hpp"
+#include "conio/powers_of_ten.hpp"
+#include "conio/wide_integer.hpp"
 
 namespace conio::detail {
 
@@ -37,6 +39,13 @@ inline constexpr reciprocal_table RECIPROCALS;
 inline std::uint64_t divide_by_power_of_ten(std::uint64_t n, int j) {
     const reciprocal& r = RECIPROCALS.entry[j];
     return static_cast<std::uint64_t>((uint128{n} * r.multiplier) >> 64) >> r.shift;
+}
+
+// The number of decimal digits of `value`, at least one.
+inline int digit_count(std::uint64_t value) {
+    value |= 1;  // zero shows one digit; no other count changes
+    const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10) or one less
+    return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
 }
 
 inline constexpr char DIGIT_PAIRS[] =
@@ -70,54 +79,6 @@ void put_counted_digits(char* end, Unsigned value, int count) {
         return;
     }
     put_exact_digits(end, value, count);
-}
-
-// The number of decimal digits of `value`, at least one.
-inline int digit_count(std::uint64_t value) {
-    value |= 1;  // zero shows one digit; no other count changes
-    const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10) or one less
-    return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
-}
-
-// The longest fixed text put_fixed_text writes for a precision up to P.
-constexpr std::size_t fixed_text_size(std::int64_t precision) {
-    return 20 + 1 + static_cast<std::size_t>(precision);
-}
-
-// Writes `whole` (its `whole_digits` digits), the point if `point`, and
-// `fraction` as `precision` decimals, ending at `end`. `fraction` is below
-// 10^precision.
-inline void put_fixed_parts(char* end, std::uint64_t whole, int whole_digits,
-                            std::uint64_t fraction, std::int64_t precision, bool point) {
-    if (precision > 0) {
-        end = precision <= 9
-                  ? put_exact_digits(end, static_cast<std::uint32_t>(fraction), precision)
-                  : put_exact_digits(end, fraction, precision);
-    }
-    if (point) *--end = '.';
-    if (whole <= UINT32_MAX) {
-        put_counted_digits(end, static_cast<std::uint32_t>(whole), whole_digits);
-    } else {
-        put_counted_digits(end, whole, whole_digits);
-    }
-}
-
-// The fixed text of `units` x 10^-precision (units below 2^63), ending at
-// `end`: the integer digits (at least one), the point if `point`, and
-// `precision` decimals. Gives where the text starts.
-inline char* put_fixed_text(char* end, std::uint64_t units, std::int64_t precision, bool point) {
-    std::uint64_t whole = units;
-    std::uint64_t fraction = 0;
-    if (precision >= 20) {
-        whole = 0;
-        fraction = units;  // below 2^63 < 10^precision
-    } else if (precision > 0) {
-        whole = divide_by_power_of_ten(units, static_cast<int>(precision));
-        fraction = units - whole * POWER_OF_TEN[precision];
-    }
-    const int whole_digits = digit_count(whole);
-    put_fixed_parts(end, whole, whole_digits, fraction, precision, point);
-    return end - (whole_digits + (point ? 1 : 0) + precision);
 }
 
 }  // namespace conio::detail

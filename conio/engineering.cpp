@@ -1,3 +1,5 @@
+// Engineering notation: the mantissa and exponent of a value, and its
+// text through the format built around them.
 #include "conio/engineering.hpp"
 
 #include <cmath>
@@ -70,16 +72,19 @@ bool engineering_text(double value, std::int8_t kind, const surrounding_text& ar
         }
     }
 
+    // "<before>%.<decimals>[l]f E%-d<after>", room kept for two digits.
     char engineering_format[FORMAT_SIZE];
-    const char* number_format = kind == VK_FLOAT ? "f E%-d" : "lf E%-d";
-    const std::size_t needed =
-        around.before_length + 4 + std::strlen(number_format) + around.after_length + 1;
+    constexpr char EXPONENT_FORMAT[] = " E%-d";
+    const bool double_kind = kind == VK_DOUBLE;
+    const std::size_t needed = around.before_length + longest_decimals_format(double_kind) +
+                               (sizeof EXPONENT_FORMAT - 1) + around.after_length + 1;
     if (needed > sizeof engineering_format) return false;
     std::size_t at = 0;
     std::memcpy(engineering_format + at, around.before, around.before_length);
     at += around.before_length;
-    at += format(engineering_format + at, sizeof engineering_format - at, "%%.%d%s", decimals,
-                 number_format);
+    at += put_decimals_format(engineering_format + at, decimals, double_kind, 'f');
+    std::memcpy(engineering_format + at, EXPONENT_FORMAT, sizeof EXPONENT_FORMAT - 1);
+    at += sizeof EXPONENT_FORMAT - 1;
     std::memcpy(engineering_format + at, around.after, around.after_length);
     at += around.after_length;
     engineering_format[at] = '\0';

@@ -1,13 +1,13 @@
-// Floating-point conversions under the rounding rule: the 16-digit value
-// from round_to_16_digits, rounded a second time at the last shown place.
+// Floating-point conversions: the 16-digit value from the rounding rule's
+// first step, rounded a second time at the last shown place, written as
+// fixed, exponent or general text.
+#include "conio/float_text.hpp"
+
 #include <cmath>
 #include <cstdint>
 
-#include "conio/conversion.hpp"
-#include "conio/decimal.hpp"
-#include "conio/digits.hpp"
-#include "conio/format_sink.hpp"
-#include "conio/padding.hpp"
+#include "conio/format.hpp"
+#include "conio/rounding.hpp"
 
 namespace conio::detail {
 namespace {
@@ -56,37 +56,8 @@ struct digit_string {
     }
 };
 
-// `digits` rounded to `keep` (1 to 16) significant digits, half up. The
-// result may be 10^keep when the rounding carries.
-std::uint64_t round_to_places(std::uint64_t digits, int keep) {
-    if (keep >= SIGNIFICANT_DIGITS) return digits;
-    const int dropped = SIGNIFICANT_DIGITS - keep;
-    const std::uint64_t kept = divide_by_power_of_ten(digits, dropped);
-    const std::uint64_t rest = digits - kept * POWER_OF_TEN[dropped];
-    return rest >= POWER_OF_TEN[dropped] / 2 ? kept + 1 : kept;
-}
-
-digit_string fixed_digits(const decimal16& value, std::int64_t precision) {
-    const fixed_value fixed = fixed_units(value, precision);
-    return {fixed.units, fixed.zeros};
-}
-
 // Fixed texts up to this precision are built in a small buffer.
 constexpr std::int64_t SHORT_PRECISION = 40;
-
-// precision + 1 significant digits and the exponent of the first one.
-digit_string exponent_digits(const decimal16& value, std::int64_t precision, int& exponent) {
-    exponent = value.exponent;
-    if (value.digits == 0) return {0, precision + 1};
-    const std::int64_t kept = precision + 1;
-    if (kept > SIGNIFICANT_DIGITS) return {value.digits, kept - SIGNIFICANT_DIGITS};
-    std::uint64_t rounded = round_to_places(value.digits, static_cast<int>(kept));
-    if (rounded == POWER_OF_TEN[kept]) {
-        rounded = POWER_OF_TEN[kept - 1];
-        ++exponent;
-    }
-    return {rounded, 0};
-}
 
 struct sign_prefix {
     char text[1];
@@ -100,12 +71,23 @@ sign_prefix make_sign(bool negative, unsigned flags) {
     return {{0}, 0};
 }
 
-void put_fixed(format_sink& sink, const conversion_spec& spec, const sign_prefix& sign,
-               const digit_string& digits, std::int64_t precision, bool point) {
+// What every conversion of one value shares: its spec, its sign, its
+// magnitude and the precision (6 when not given).
+struct floating_field {
+    const conversion_spec& spec;
+    sign_prefix sign;
+    double magnitude;
+    std::int64_t precision;
+    bool alternate;  // '#': the point always, trailing zeros kept
+    bool upper;      // F E G: INF, NAN, E
+};
+
+void put_fixed_digits(format_sink& sink, const floating_field& field, const digit_string& digits,
+                      std::int64_t precision, bool point) {
     const std::int64_t integer_length = digits.length() - precision;
     const std::int64_t shown_integer = integer_length > 0 ? integer_length : 1;
     const auto body = static_cast<std::size_t>(shown_integer + (point ? 1 : 0) + precision);
-    put_padded(sink, spec, sign.text, sign.length, body, true, [&] {
+    put_padded(sink, field.spec, field.sign.text, field.sign.length, body, true, [&] {
         if (integer_length <= 0) {
             sink.put('0');
             if (point) sink.put('.');
@@ -119,11 +101,11 @@ void put_fixed(format_sink& sink, const conversion_spec& spec, const sign_prefix
     });
 }
 
-void put_exponent(format_sink& sink, const conversion_spec& spec, const sign_prefix& sign,
-                  const digit_string& digits, int exponent, bool point, bool upper) {
+void put_exponent_digits(format_sink& sink, const floating_field& field, const digit_string& digits,
+                         int exponent, bool point) {
     char tail[8];
     std::size_t tail_length = 0;
-    tail[tail_length++] = upper ? 'E' : 'e';
+    tail[tail_length++] = field.upper ? 'E' : 'e';
     tail[tail_length++] = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude >= 100) tail[tail_length++] = static_cast<char>('0' + magnitude / 100);
@@ -131,7 +113,7 @@ void put_exponent(format_sink& sink, const conversion_spec& spec, const sign_pre
     tail[tail_length++] = static_cast<char>('0' + magnitude % 10);
     const std::int64_t fraction = digits.length() - 1;
     const auto body = static_cast<std::size_t>(1 + (point ? 1 : 0) + fraction) + tail_length;
-    put_padded(sink, spec, sign.text, sign.length, body, true, [&] {
+    put_padded(sink, field.spec, field.sign.text, field.sign.length, body, true, [&] {
         digits.put(sink, 0, 1);
         if (point) sink.put('.');
         digits.put(sink, 1, digits.length());
@@ -144,20 +126,69 @@ void put_special(format_sink& sink, const conversion_spec& spec, const sign_pref
     put_padded(sink, spec, sign.text, sign.length, 3, false, [&] { sink.write(text, 3); });
 }
 
-}  // namespace
-
-fixed_value fixed_units(const decimal16& value, std::int64_t precision) {
-    if (value.digits == 0) return {0, 0};
-    const std::int64_t kept = value.exponent + precision + 1;
-    if (kept >= SIGNIFICANT_DIGITS) return {value.digits, kept - SIGNIFICANT_DIGITS};
-    if (kept >= 1) return {round_to_places(value.digits, static_cast<int>(kept)), 0};
-    if (kept == 0) return {value.digits >= 5 * TEN_TO_15 ? 1U : 0U, 0};
-    return {0, 0};
+decimal16 rounded_to_16_digits(double magnitude) {
+    return magnitude == 0 ? decimal16{0, 0} : round_to_16_digits(magnitude);
 }
+
+// f F: the quick product where it decides, else both steps of the rule.
+void put_fixed_conversion(format_sink& sink, const floating_field& field) {
+    const std::int64_t precision = field.precision;
+    const bool point = precision > 0 || field.alternate;
+    fixed_value fixed{0, 0};
+    if (field.magnitude != 0 &&
+        !fixed_units_quick(field.magnitude, static_cast<int>(precision), fixed.units)) {
+        fixed = fixed_units(round_to_16_digits(field.magnitude), precision);
+    }
+    if (fixed.zeros == 0 && precision <= SHORT_PRECISION) {
+        char body[fixed_text_size(SHORT_PRECISION)];
+        char* end = body + sizeof body;
+        const auto length =
+            static_cast<std::size_t>(end - put_fixed_text(end, fixed.units, precision, point));
+        put_padded(sink, field.spec, field.sign.text, field.sign.length, length, true,
+                   [&] { sink.write(end - length, length); });
+        return;
+    }
+    put_fixed_digits(sink, field, digit_string(fixed.units, fixed.zeros), precision, point);
+}
+
+// e E: precision + 1 significant digits.
+void put_exponent_conversion(format_sink& sink, const floating_field& field) {
+    const significant_value shown =
+        significant_digits(rounded_to_16_digits(field.magnitude), field.precision + 1);
+    put_exponent_digits(sink, field, digit_string(shown.digits, shown.zeros), shown.exponent,
+                        field.precision > 0 || field.alternate);
+}
+
+// g G: the exponent that %e would show with P significant digits picks
+// the style; trailing zeros go unless '#' is given.
+void put_general_conversion(format_sink& sink, const floating_field& field) {
+    const decimal16 decimal = rounded_to_16_digits(field.magnitude);
+    const std::int64_t significant = field.precision == 0 ? 1 : field.precision;
+    const int exponent =
+        decimal.digits == 0
+            ? 0
+            : significant_digits(decimal, significant < 17 ? significant : 17).exponent;
+    if (significant > exponent && exponent >= -4) {
+        std::int64_t precision = significant - 1 - exponent;
+        const fixed_value fixed = fixed_units(decimal, precision);
+        digit_string digits(fixed.units, fixed.zeros);
+        if (!field.alternate) {
+            precision -= digits.count == 0 ? precision : digits.strip_trailing_zeros(precision);
+        }
+        put_fixed_digits(sink, field, digits, precision, precision > 0 || field.alternate);
+        return;
+    }
+    std::int64_t precision = significant - 1;
+    const significant_value shown = significant_digits(decimal, significant);
+    digit_string digits(shown.digits, shown.zeros);
+    if (!field.alternate) precision -= digits.strip_trailing_zeros(precision);
+    put_exponent_digits(sink, field, digits, shown.exponent, precision > 0 || field.alternate);
+}
+
+}  // namespace
 
 void put_floating(format_sink& sink, const conversion_spec& spec, double value) {
     const bool upper = spec.letter == 'F' || spec.letter == 'E' || spec.letter == 'G';
-    const bool alternate = (spec.flags & FLAG_ALT) != 0;
     if (std::isnan(value)) {
         put_special(sink, spec, make_sign(false, spec.flags), upper ? "NAN" : "nan");
         return;
@@ -169,57 +200,17 @@ void put_floating(format_sink& sink, const conversion_spec& spec, double value) 
         put_special(sink, spec, sign, upper ? "INF" : "inf");
         return;
     }
-    const double magnitude = std::fabs(value);
-    std::int64_t precision = spec.precision < 0 ? 6 : spec.precision;
-    const char letter = static_cast<char>(upper ? spec.letter + ('a' - 'A') : spec.letter);
-
-    if (letter == 'f') {
-        const bool point = precision > 0 || alternate;
-        fixed_value fixed{0, 0};
-        if (magnitude != 0 &&
-            !fixed_units_quick(magnitude, static_cast<int>(precision), fixed.units)) {
-            fixed = fixed_units(round_to_16_digits(magnitude), precision);
-        }
-        if (fixed.zeros == 0 && precision <= SHORT_PRECISION) {
-            char body[fixed_text_size(SHORT_PRECISION)];
-            char* end = body + sizeof body;
-            const auto length =
-                static_cast<std::size_t>(end - put_fixed_text(end, fixed.units, precision, point));
-            put_padded(sink, spec, sign.text, sign.length, length, true,
-                       [&] { sink.write(end - length, length); });
-            return;
-        }
-        put_fixed(sink, spec, sign, digit_string(fixed.units, fixed.zeros), precision, point);
-        return;
+    const floating_field field{spec,
+                               sign,
+                               std::fabs(value),
+                               spec.precision < 0 ? 6 : spec.precision,
+                               (spec.flags & FLAG_ALT) != 0,
+                               upper};
+    switch (upper ? spec.letter + ('a' - 'A') : spec.letter) {
+        case 'f': return put_fixed_conversion(sink, field);
+        case 'e': return put_exponent_conversion(sink, field);
+        default: return put_general_conversion(sink, field);
     }
-    const decimal16 decimal = magnitude == 0 ? decimal16{0, 0} : round_to_16_digits(magnitude);
-    if (letter == 'e') {
-        int exponent = 0;
-        const digit_string digits = exponent_digits(decimal, precision, exponent);
-        put_exponent(sink, spec, sign, digits, exponent, precision > 0 || alternate, upper);
-        return;
-    }
-
-    // %g: the exponent that %e would show with P significant digits picks
-    // the style; trailing zeros go unless '#' is given.
-    const std::int64_t significant = precision == 0 ? 1 : precision;
-    int exponent = 0;
-    if (decimal.digits != 0) {
-        exponent_digits(decimal, significant < 17 ? significant - 1 : 16, exponent);
-    }
-    if (significant > exponent && exponent >= -4) {
-        precision = significant - 1 - exponent;
-        digit_string digits = fixed_digits(decimal, precision);
-        if (!alternate) {
-            precision -= digits.count == 0 ? precision : digits.strip_trailing_zeros(precision);
-        }
-        put_fixed(sink, spec, sign, digits, precision, precision > 0 || alternate);
-        return;
-    }
-    precision = significant - 1;
-    digit_string digits = exponent_digits(decimal, precision, exponent);
-    if (!alternate) precision -= digits.strip_trailing_zeros(precision);
-    put_exponent(sink, spec, sign, digits, exponent, precision > 0 || alternate, upper);
 }
 
 }  // namespace conio::detail

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "conio/compiler.hpp"
 #include "conio/conio.hpp"
-#include "conio/conversion.hpp"
-#include "conio/format_sink.hpp"
-#include "conio/padding.hpp"
-#include "conio/quick_fixed.hpp"
+#include "conio/float_text.hpp"
+#include "conio/format.hpp"
 
 namespace conio::detail {
 namespace {
@@ -66,66 +65,77 @@ int star_number(argument_list& arguments, bool& uses_star) {
     return static_cast<int>(value);
 }
 
-// Parses flags, width, precision and length letters; `cursor` ends on the
-// conversion letter (or the NUL that cuts the directive short).
-conversion_spec parse_directive(const char*& cursor, argument_list& arguments, bool& uses_star) {
-    conversion_spec spec{0, 0, -1, length_modifier::none, 0};
+// The steps of a directive, in the order they stand: flags, width,
+// precision, length letters. Each moves `cursor` past what it read.
+
+unsigned parse_flags(const char*& cursor) {
+    unsigned flags = 0;
     for (;; ++cursor) {
         switch (*cursor) {
-            case '-': spec.flags |= FLAG_LEFT; continue;
-            case '+': spec.flags |= FLAG_PLUS; continue;
-            case ' ': spec.flags |= FLAG_SPACE; continue;
-            case '#': spec.flags |= FLAG_ALT; continue;
-            case '0': spec.flags |= FLAG_ZERO; continue;
-            default: break;
+            case '-': flags |= FLAG_LEFT; continue;
+            case '+': flags |= FLAG_PLUS; continue;
+            case ' ': flags |= FLAG_SPACE; continue;
+            case '#': flags |= FLAG_ALT; continue;
+            case '0': flags |= FLAG_ZERO; continue;
+            default: return flags;
         }
-        break;
     }
-    if (*cursor == '*') {
-        ++cursor;
-        spec.width = star_number(arguments, uses_star);
-        if (spec.width < 0) {
-            spec.flags |= FLAG_LEFT;
-            spec.width = -spec.width;
-        }
-    } else {
+}
+
+// Digits, or '*' for the next argument; a negative '*' width means '-'.
+void parse_width(const char*& cursor, argument_list& arguments, bool& uses_star,
+                 conversion_spec& spec) {
+    if (*cursor != '*') {
         spec.width = read_number(cursor);
+        return;
     }
-    if (*cursor == '.') {
-        ++cursor;
-        if (*cursor == '*') {
-            ++cursor;
-            const int precision = star_number(arguments, uses_star);
-            spec.precision = precision < 0 ? -1 : precision;
-        } else {
-            spec.precision = read_number(cursor);
-        }
+    ++cursor;
+    spec.width = star_number(arguments, uses_star);
+    if (spec.width < 0) {
+        spec.flags |= FLAG_LEFT;
+        spec.width = -spec.width;
     }
+}
+
+// '.' and digits, or '.*'; a negative '*' precision counts as none.
+int parse_precision(const char*& cursor, argument_list& arguments, bool& uses_star) {
+    if (*cursor != '.') return -1;
+    ++cursor;
+    if (*cursor != '*') return read_number(cursor);
+    ++cursor;
+    const int precision = star_number(arguments, uses_star);
+    return precision < 0 ? -1 : precision;
+}
+
+// A length letter, or the same letter twice (hh, ll).
+length_modifier once_or_twice(const char*& cursor, length_modifier once, length_modifier twice) {
+    const bool doubled = cursor[1] == cursor[0];
+    cursor += doubled ? 2 : 1;
+    return doubled ? twice : once;
+}
+
+length_modifier parse_length(const char*& cursor) {
     switch (*cursor) {
-        case 'h':
-            spec.length = cursor[1] == 'h' ? length_modifier::hh : length_modifier::h;
-            cursor += cursor[1] == 'h' ? 2 : 1;
-            break;
-        case 'l':
-            spec.length = cursor[1] == 'l' ? length_modifier::ll : length_modifier::l;
-            cursor += cursor[1] == 'l' ? 2 : 1;
-            break;
-        case 'L':
-            spec.length = length_modifier::big_l;
-            ++cursor;
-            break;
-        case 'q':
-            spec.length = length_modifier::ll;
-            ++cursor;
-            break;
+        case 'h': return once_or_twice(cursor, length_modifier::h, length_modifier::hh);
+        case 'l': return once_or_twice(cursor, length_modifier::l, length_modifier::ll);
+        case 'L': ++cursor; return length_modifier::big_l;
+        case 'q': ++cursor; return length_modifier::ll;
         case 'j':
         case 'z':
-        case 't':
-            spec.length = length_modifier::other;
-            ++cursor;
-            break;
-        default: break;
+        case 't': ++cursor; return length_modifier::other;
+        default: return length_modifier::none;
     }
+}
+
+// Parses a directive behind its "%"; `cursor` ends on the conversion
+// letter (or the NUL that cuts the directive short).
+inline conversion_spec parse_directive(const char*& cursor, argument_list& arguments,
+                                       bool& uses_star) {
+    conversion_spec spec{0, 0, -1, length_modifier::none, 0};
+    spec.flags = parse_flags(cursor);
+    parse_width(cursor, arguments, uses_star, spec);
+    spec.precision = parse_precision(cursor, arguments, uses_star);
+    spec.length = parse_length(cursor);
     spec.letter = *cursor;
     return spec;
 }
@@ -270,7 +280,7 @@ format_piece literal_piece(const char* text, std::size_t length) {
 // The piece that starts at `cursor` (not the NUL): a run of literal text,
 // "%%", a conversion, or an unknown or cut-short directive (its own text).
 // Moves `cursor` past it; a '*' takes its number from `arguments`.
-format_piece next_piece(const char*& cursor, argument_list& arguments, bool& uses_star) {
+inline format_piece next_piece(const char*& cursor, argument_list& arguments, bool& uses_star) {
     if (*cursor != '%') {
         const char* start = cursor;
         while (*cursor != '\0' && *cursor != '%') ++cursor;
@@ -317,6 +327,24 @@ std::size_t vformat(char* out, std::size_t size, const char* format, const forma
     return sink.total;
 }
 
+directive_place find_directive(const char* format) {
+    argument_list none{nullptr, 0, 0};
+    bool uses_star = false;
+    std::size_t printed = 0;
+    const char* cursor = format;
+    while (*cursor != '\0') {
+        const char* start = cursor;
+        const format_piece piece = next_piece(cursor, none, uses_star);
+        if (*start == '%' && start[1] != '%') {
+            return {static_cast<std::size_t>(start - format),
+                    static_cast<std::size_t>(cursor - format), printed};
+        }
+        printed += piece.length;
+    }
+    const auto end = static_cast<std::size_t>(cursor - format);
+    return {end, end, printed};
+}
+
 void prepare_format(const char* format, prepared_pieces& prepared) {
     prepared.text = format;
     prepared.usable = true;
@@ -340,10 +368,10 @@ namespace {
 
 // The pieces from `first` on, through the sink, after `used` characters
 // already in `out`. Kept out of line so that the quick loop stays small.
-[[gnu::noinline]] std::size_t finish_prepared(char* out, std::size_t size, std::size_t used,
-                                              const prepared_pieces& prepared, std::size_t first,
-                                              const format_arg* args, std::size_t count,
-                                              std::size_t next) {
+CONIO_NOINLINE std::size_t finish_prepared(char* out, std::size_t size, std::size_t used,
+                                           const prepared_pieces& prepared, std::size_t first,
+                                           const format_arg* args, std::size_t count,
+                                           std::size_t next) {
     format_sink sink{out, size == 0 ? 0 : size - 1, used, used, nullptr, nullptr};
     argument_list arguments{args, count, next};
     for (std::size_t i = first; i < prepared.count; ++i) {

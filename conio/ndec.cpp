@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "conio/conio.hpp"
-#include "conio/decimal.hpp"
 #include "conio/float_kind.hpp"
 #include "conio/limits.hpp"
+#include "conio/powers_of_ten.hpp"
+#include "conio/rounding.hpp"
 
 namespace conio {
 namespace {
 
 constexpr double TOLERANCE = 1e-9;
 constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
-constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 // The trial text read back with a correctly rounded parser.
 double read_back_text(const char* trial_format, double number) {
@@ -25,15 +25,17 @@ double read_back_text(const char* trial_format, double number) {
 }
 
 // The fixed-point trial with `decimals` decimals read back, without the
-// text: the printed number is units / 10^decimals, and when both are
-// exact doubles one division rounds it correctly, as reading the text
-// would. Other numbers go through the text.
+// text: the printed number is units / 10^decimals, with units from the
+// rounding rule's own steps, and when both are exact doubles one division
+// rounds it correctly, as reading the text would. Other numbers go
+// through the text.
 double read_back_fixed(const detail::decimal16& decimal, bool negative, int decimals,
                        const char* trial_format, double number) {
     const detail::fixed_value fixed = detail::fixed_units(decimal, decimals);
     if (fixed.zeros != 0 || fixed.units >= EXACT_INTEGER_LIMIT)
         return read_back_text(trial_format, number);
-    const double magnitude = static_cast<double>(fixed.units) / POWERS_OF_TEN[decimals];
+    const double magnitude =
+        static_cast<double>(fixed.units) / detail::double_power_of_ten(decimals);
     return negative ? -magnitude : magnitude;
 }
 
@@ -49,13 +51,11 @@ int ndec(const void* value, const char* spec) {
     const detail::decimal16 decimal =
         magnitude == 0 ? detail::decimal16{0, 0} : detail::round_to_16_digits(magnitude);
 
-    char trial_format[8] = {'%', '.', '0', 0, 0, 0, 0, 0};
-    std::size_t letter_at = 3;
-    if (kind == VK_DOUBLE) trial_format[letter_at++] = 'l';
-    trial_format[letter_at] = letter;
+    char trial_format[detail::longest_decimals_format(true) + 1] = {};
+    detail::put_decimals_format(trial_format, 0, kind == VK_DOUBLE, letter);
 
     for (int decimals = 0; decimals <= 9; ++decimals) {
-        trial_format[2] = static_cast<char>('0' + decimals);
+        trial_format[detail::DECIMALS_DIGIT_AT] = static_cast<char>('0' + decimals);
         double read_back =
             fixed ? read_back_fixed(decimal, number < 0, decimals, trial_format, number)
                   : read_back_text(trial_format, number);

@@ -74,19 +74,23 @@ kind_value default_copy(double default_value, std::int8_t kind) {
     return value;
 }
 
-// The reply under the kind's scan form; false when it holds no value.
-bool convert_reply(const char* reply, std::int8_t kind, kind_value& value) {
+// Stores the value of the reply under the kind's scan form into `value`;
+// leaves `value` as it is when the reply holds none.
+void convert_reply(const char* reply, std::int8_t kind, kind_value& value) {
     if (kind == VK_CHAR) {
-        if (reply[0] == '\0') return false;
-        value.character = reply[0];
-        return true;
+        if (reply[0] != '\0') value.character = reply[0];
+        return;
     }
-    if (kind == VK_DOUBLE) return detail::parse_double(reply, value.number);
-    if (kind == VK_FLOAT) return detail::parse_float(reply, value.single);
+    if (kind == VK_DOUBLE) {
+        detail::parse_double(reply, value.number);
+        return;
+    }
+    if (kind == VK_FLOAT) {
+        detail::parse_float(reply, value.single);
+        return;
+    }
     std::uint64_t bits = 0;
-    if (!detail::parse_integer(reply, bits)) return false;
-    value = from_low_bits(bits, kind);
-    return true;
+    if (detail::parse_integer(reply, bits)) value = from_low_bits(bits, kind);
 }
 
 }  // namespace
@@ -116,8 +120,9 @@ void vin(const char* label, void* variable, const char* spec, double default_val
         console_write("] ? ");
     }
     read_reply(reply, sizeof reply);
+    // The default's copy, replaced by the reply's value when it holds one.
     kind_value value = copy;
-    if (!convert_reply(reply, kind, value)) value = copy;
+    convert_reply(reply, kind, value);
     std::memcpy(variable, &value, kind_size(kind));
 }
 

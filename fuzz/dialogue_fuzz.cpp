@@ -18,7 +18,7 @@
 
 #include "app/groove.hpp"
 #include "app/messages.hpp"
-#include "capture_console.hpp"
+#include "console_capture.hpp"
 #include "fuzz_input.hpp"
 #include "platform/hardware.hpp"
 

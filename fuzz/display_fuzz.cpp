@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "capture_console.hpp"
 #include "conio/conio.hpp"
+#include "console_capture.hpp"
 #include "fuzz_input.hpp"
 
 namespace {
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned char& byte : value) byte = input.take<unsigned char>();
     value[sizeof value - 1] = 0;  // a string value ends inside the buffer
     const std::string spec = input.rest();
-    if (std::memchr(spec.data(), 0, spec.size()) != nullptr) return 0;
+    if (spec.find('\0') != std::string::npos) return 0;
 
-    capture_console console;
+    console_capture console;
     const std::int8_t kind = conio::cf(spec.c_str());
     const std::string classified = console.output;
     FUZZ_CHECK(kind >= -3 && kind <= 9);

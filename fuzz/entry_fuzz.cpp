@@ -6,28 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "capture_console.hpp"
 #include "conio/conio.hpp"
+#include "console_capture.hpp"
 #include "fuzz_input.hpp"
-
-namespace {
-
-std::size_t variable_size(std::int8_t kind) {
-    switch (kind) {
-        case conio::VK_STRING: return 40;
-        case conio::VK_CHAR:
-        case conio::VK_BYTE:
-        case conio::VK_UBYTE: return 1;
-        case conio::VK_INT:
-        case conio::VK_UINT: return 2;
-        case conio::VK_LONG:
-        case conio::VK_ULONG:
-        case conio::VK_FLOAT: return 4;
-        default: return 8;
-    }
-}
-
-}  // namespace
+#include "variable_size.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_input input(data, size);
@@ -38,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::int8_t kind = 0;
     {
-        capture_console quiet;
+        console_capture quiet;
         kind = conio::cf(spec.c_str());
     }
     constexpr std::size_t GUARD = 16;
@@ -47,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unsigned char* variable = memory + GUARD;
     std::memcpy(variable, "old text", 9);
 
-    capture_console console(replies);
+    console_capture console(replies);
     conio::vin("Label", variable, spec.c_str(), default_value, units.c_str());
 
     const std::size_t own = kind >= 0 ? variable_size(kind) : 0;
@@ -66,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // vin refuses a spec it cannot classify or hold (with its "%", in 64 bytes).
     const bool refused = spec.size() + 2 > 64;
     if (kind < 0 || refused) {
-        FUZZ_CHECK(console.position == 0);
+        FUZZ_CHECK(console.consumed() == 0);
     } else {
         // A CR or an LF ends the line (the LF of a CR LF is dropped by the next read).
         const std::size_t line_end = replies.find_first_of("\r\n");
-        FUZZ_CHECK(console.position ==
+        FUZZ_CHECK(console.consumed() ==
                    (line_end == std::string::npos ? replies.size() : line_end + 1));
     }
     return 0;

@@ -8,6 +8,7 @@
 
 #include "conio/conio.hpp"
 #include "console_capture.hpp"
+#include "variable_size.hpp"
 
 namespace {
 
@@ -34,22 +35,41 @@ struct guarded {
     }
 };
 
-template <typename T>
-T ask(const char* spec, double default_value, const std::string& reply,
-      std::string* screen = nullptr) {
+// The variable's value, read at its kind's width, as a double.
+double stored_value(const unsigned char* variable, std::int8_t kind) {
+    const auto read = [variable](auto value) {
+        std::memcpy(&value, variable, sizeof value);
+        return static_cast<double>(value);
+    };
+    switch (kind) {
+        case conio::VK_CHAR: return read(char{});
+        case conio::VK_BYTE: return read(std::int8_t{});
+        case conio::VK_UBYTE: return read(std::uint8_t{});
+        case conio::VK_INT: return read(std::int16_t{});
+        case conio::VK_UINT: return read(std::uint16_t{});
+        case conio::VK_LONG: return read(std::int32_t{});
+        case conio::VK_ULONG: return read(std::uint32_t{});
+        case conio::VK_FLOAT: return read(float{});
+        default: return read(double{});
+    }
+}
+
+// Asks "Value" under `spec` with the reply; gives what the variable holds,
+// and checks that no byte beyond it changed.
+double ask(const char* spec, double default_value, const std::string& reply,
+           std::string* screen = nullptr) {
     console_capture console(reply);
     guarded memory;
     conio::vin("Value", memory.variable, spec, default_value, "u");
-    EXPECT_TRUE(memory.untouched_beyond(sizeof(T))) << spec << " reply " << reply;
+    const std::int8_t kind = conio::cf(spec);
+    EXPECT_TRUE(memory.untouched_beyond(variable_size(kind)));
     if (screen != nullptr) *screen = console.take();
-    T value;
-    std::memcpy(&value, memory.variable, sizeof value);
-    return value;
+    return stored_value(memory.variable, kind);
 }
 
 TEST(Vin, QuestionShowsDefaultAndUnits) {
     std::string screen;
-    EXPECT_EQ(ask<double>("lf", 1.0, "\n", &screen), 1.0);
+    EXPECT_EQ(ask("lf", 1.0, "\n", &screen), 1.0);
     EXPECT_EQ(screen, "Value [1 u] ? ");
     console_capture console("\n");
     double radius = 7;
@@ -61,36 +81,56 @@ TEST(Vin, QuestionShowsDefaultAndUnits) {
     EXPECT_GE(console.flushes(), 2);
 }
 
+// A character default of code 0 shows as nothing between the brackets,
+// as its text printed through "%s" would: no NUL byte reaches the screen.
+TEST(Vin, CharacterDefaultOfCodeZeroShowsEmpty) {
+    std::string screen;
+    EXPECT_EQ(ask("c", 0, "\n", &screen), 0);
+    EXPECT_EQ(screen, std::string("Value [ u] ? "));
+    EXPECT_EQ(screen.find('\0'), std::string::npos);
+}
+
 TEST(Vin, RepliesPerKind) {
-    EXPECT_EQ(ask<double>("lf", 1.0, "1.5\n"), 1.5);
-    EXPECT_EQ(ask<double>("lf", 1.0, "abc\n"), 1.0);
-    EXPECT_EQ(ask<double>("lf", 1.0, "  2.5 in\n"), 2.5);
-    EXPECT_EQ(ask<double>("lf", 9.0, "1,234.5\n"), 1.0);
-    EXPECT_EQ(ask<double>("lf", 3.0, "   \n"), 3.0);
-    EXPECT_EQ(ask<double>("le", 3.0, "1e-3\n"), 1e-3);
-    EXPECT_TRUE(std::isinf(ask<double>("lf", 3.0, "1e999\n")));
-    EXPECT_EQ(ask<float>("f", 0.1, "\n"), 0.1f);
-    EXPECT_EQ(ask<float>("f", 0.1, "0.3\n"), 0.3f);
-    EXPECT_TRUE(std::isinf(ask<float>("f", 0.1, "1e39\n")));
-    EXPECT_TRUE(std::isinf(ask<float>("f", 1e300, "\n")));
-    EXPECT_EQ(ask<char>("c", 121.0, "\n"), 'y');
-    EXPECT_EQ(ask<char>("c", 121.0, " x\n"), ' ');
-    EXPECT_EQ(ask<char>("c", 121.0, "yes\n"), 'y');
-    EXPECT_EQ(ask<std::uint8_t>("hu", 1.0, "300\n"), 44);
-    EXPECT_EQ(ask<std::int8_t>("hd", 1.0, "200\n"), -56);
-    EXPECT_EQ(ask<std::uint8_t>("hu", -1.0, "\n"), 255);
-    EXPECT_EQ(ask<std::int16_t>("d", 2.9, "\n"), 2);
-    EXPECT_EQ(ask<std::int16_t>("d", -2.9, "\n"), -2);
-    EXPECT_EQ(ask<std::int16_t>("d", 0, "70000\n"), 4464);
-    EXPECT_EQ(ask<std::uint16_t>("u", -1.0, "\n"), 65535);
-    EXPECT_EQ(ask<std::uint16_t>("u", 0, "-5\n"), 65531);
-    EXPECT_EQ(ask<std::int32_t>("ld", 0, "-2147483649\n"), 2147483647);
-    EXPECT_EQ(ask<std::uint32_t>("lu", 4294967295.0, "\n"), 4294967295U);
-    // Beyond 64 bits: the exact number's low-order 32 bits.
-    EXPECT_EQ(ask<std::uint32_t>("lu", 0, "99999999999999999999999\n"), 4135583743U);
-    EXPECT_EQ(ask<std::int32_t>("ld", NAN, "\n"), 0);
-    EXPECT_EQ(ask<std::int32_t>("ld", 1e300, "x\n"), -1);
-    EXPECT_EQ(ask<std::int16_t>("d", 5, "+12abc\n"), 12);
+    const struct {
+        const char* spec;
+        double default_value;
+        const char* reply;
+        double stored;
+    } rows[] = {
+        {"lf", 1.0, "1.5\n", 1.5},
+        {"lf", 1.0, "abc\n", 1.0},
+        {"lf", 1.0, "  2.5 in\n", 2.5},
+        {"lf", 9.0, "1,234.5\n", 1.0},
+        {"lf", 3.0, "   \n", 3.0},
+        {"le", 3.0, "1e-3\n", 1e-3},
+        {"lf", 3.0, "1e999\n", INFINITY},
+        {"f", 0.1, "\n", 0.1f},
+        {"f", 0.1, "0.3\n", 0.3f},
+        {"f", 0.1, "1e39\n", INFINITY},
+        {"f", 1e300, "\n", INFINITY},
+        {"c", 121.0, "\n", 'y'},
+        {"c", 121.0, " x\n", ' '},
+        {"c", 121.0, "yes\n", 'y'},
+        {"hu", 1.0, "300\n", 44},
+        {"hd", 1.0, "200\n", -56},
+        {"hu", -1.0, "\n", 255},
+        {"d", 2.9, "\n", 2},
+        {"d", -2.9, "\n", -2},
+        {"d", 0, "70000\n", 4464},
+        {"u", -1.0, "\n", 65535},
+        {"u", 0, "-5\n", 65531},
+        {"ld", 0, "-2147483649\n", 2147483647},
+        {"lu", 4294967295.0, "\n", 4294967295.0},
+        // Beyond 64 bits: the exact number's low-order 32 bits.
+        {"lu", 0, "99999999999999999999999\n", 4135583743.0},
+        {"ld", NAN, "\n", 0},
+        {"ld", 1e300, "x\n", -1},
+        {"d", 5, "+12abc\n", 12},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.spec) + " reply " + row.reply);
+        EXPECT_EQ(ask(row.spec, row.default_value, row.reply), row.stored);
+    }
 }
 
 TEST(Vin, EmptyReplyStoresDefaultOverOldValue) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "conio/conio.hpp"
-#include "conio/decimal.hpp"
 #include "conio/digits.hpp"
 
 namespace {
@@ -111,67 +110,8 @@ TEST(FormatRule, WholeDoubleRange) {
     EXPECT_EQ(formatted("%.3e", 1e308), "1.000e+308");
 }
 
-TEST(FormatRule, FastPathAgreesWithFullExpansion) {
-    std::mt19937_64 random(20261222);
-    for (int i = 0; i < 200000; ++i) {
-        double value = std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFULL);
-        if (!std::isfinite(value) || value == 0) continue;
-        if (i % 2 == 0)
-            value = std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52),
-                               static_cast<int>(random() % 260) - 130);
-        const auto fast = conio::detail::round_to_16_digits(value);
-        const auto exact = conio::detail::round_to_16_digits_exact(value);
-        ASSERT_EQ(fast.digits, exact.digits) << value;
-        ASSERT_EQ(fast.exponent, exact.exponent) << value;
-    }
-}
-
-// Values whose digits just below the `precision`-th decimal are 4999...:
-// the first rounding, at the 16th digit, decides the second.
-double near_double_rounding(std::mt19937_64& random, int precision) {
-    char text[64];
-    const int nines = static_cast<int>(random() % 18);
-    std::snprintf(
-        text, sizeof text, "%llu.%0*llu4%.*s%llu", static_cast<unsigned long long>(random() % 1000),
-        precision,
-        static_cast<unsigned long long>(random() % conio::detail::POWER_OF_TEN[precision]), nines,
-        "999999999999999999", static_cast<unsigned long long>(random() % 10));
-    return std::strtod(text, nullptr);
-}
-
-TEST(FormatRule, OneProductFixedPathAgreesWithFullExpansion) {
-    std::mt19937_64 random(20261223);
-    long decided = 0;
-    for (int i = 0; i < 400000; ++i) {
-        int precision = static_cast<int>(random() % 20);
-        double value = 0;
-        switch (i % 3) {
-            case 0: value = std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFULL); break;
-            case 1:
-                value = std::ldexp(static_cast<double>(random() >> 11),
-                                   static_cast<int>(random() % 90) - 100);
-                break;
-            default:
-                precision %= 10;
-                value = near_double_rounding(random, precision);
-                break;
-        }
-        if (!std::isfinite(value) || value == 0) continue;
-        std::uint64_t units = 0;
-        if (!conio::detail::fixed_units_quick(value, precision, units)) continue;
-        ++decided;
-        const auto exact =
-            conio::detail::fixed_units(conio::detail::round_to_16_digits_exact(value), precision);
-        ASSERT_EQ(exact.zeros, 0) << value << " " << precision;
-        ASSERT_EQ(units, exact.units) << value << " " << precision;
-    }
-    EXPECT_GT(decided, 100000);  // the path is really taken
-    // Exact ties at the shown place round up; a tie reached only by the
-    // first rounding is left to the full path.
-    std::uint64_t units = 0;
-    ASSERT_TRUE(conio::detail::fixed_units_quick(0.0625, 3, units));
-    EXPECT_EQ(units, 63U);
-    EXPECT_FALSE(conio::detail::fixed_units_quick(0.12344999999999999, 4, units));
+// The quick fixed path's tie left to the full path still rounds up.
+TEST(FormatRule, TieReachedByTheFirstRoundingRoundsUp) {
     EXPECT_EQ(formatted("%.4f", 0.12344999999999999), "0.1235");
 }
 

@@ -23,11 +23,18 @@ long value_count() {
     return setting != nullptr ? std::atol(setting) : 40000;
 }
 
-// Random doubles: raw bit patterns over the whole range, values near the
-// table's magnitudes, and decimal texts with a 5 where a rounding falls.
+// Random finite doubles: raw bit patterns over the whole range, values
+// near the table's magnitudes, and decimal texts with a 5 where a rounding
+// falls.
 double pick(std::mt19937_64& random) {
     switch (random() % 3) {
-        case 0: return std::bit_cast<double>(random());
+        case 0: {
+            double value = 0;
+            do {
+                value = std::bit_cast<double>(random());
+            } while (!std::isfinite(value));
+            return value;
+        }
         case 1:
             return std::ldexp(static_cast<double>(random() >> 11),
                               static_cast<int>(random() % 80) - 70);
@@ -66,7 +73,6 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
             char actual[1024];
             for (long i = worker; i < count; i += workers) {
                 const double value = pick(random);
-                if (!std::isfinite(value)) continue;
                 for (int precision = 0; precision <= 20; ++precision) {
                     for (char letter : {'f', 'e'}) {
                         std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision,

@@ -1,19 +1,73 @@
-// The usual fixed conversion ("%6.3lf" with no flags) in one pass: the
-// shown units from one product, the field's length from the digit count,
-// and the text written straight into the output buffer.
+// The text of the floating-point conversions under the rounding rule:
+// fixed (f F), exponent (e E) and general (g G), and the usual fixed
+// conversion ("%6.3lf" with no flags) written in one pass straight into an
+// output buffer.
 #pragma once
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "conio/conversion.hpp"
-#include "conio/decimal.hpp"
 #include "conio/digits.hpp"
+#include "conio/format_args.hpp"
+#include "conio/powers_of_ten.hpp"
+#include "conio/rounding.hpp"
 
 namespace conio::detail {
+
+struct format_sink;
+
+// Writes a floating-point conversion (f F e E g G) of `value`.
+void put_floating(format_sink& sink, const conversion_spec& spec, double value);
+
+// ---- Fixed text from a count of units ----
+
+// The longest fixed text that put_fixed_text writes with `precision`
+// decimals: 20 integer digits, the point and the decimals.
+constexpr std::size_t fixed_text_size(std::int64_t precision) {
+    return 20 + 1 + static_cast<std::size_t>(precision);
+}
+
+// Writes `whole` (its `whole_digits` digits), the point if `point`, and
+// `fraction` as `precision` decimals, ending at `end`. `fraction` is below
+// 10^precision.
+inline void put_fixed_parts(char* end, std::uint64_t whole, int whole_digits,
+                            std::uint64_t fraction, std::int64_t precision, bool point) {
+    if (precision > 0) {
+        end = precision <= 9
+                  ? put_exact_digits(end, static_cast<std::uint32_t>(fraction), precision)
+                  : put_exact_digits(end, fraction, precision);
+    }
+    if (point) *--end = '.';
+    if (whole <= UINT32_MAX) {
+        put_counted_digits(end, static_cast<std::uint32_t>(whole), whole_digits);
+    } else {
+        put_counted_digits(end, whole, whole_digits);
+    }
+}
+
+// The fixed text of `units` x 10^-precision (units below 2^63), ending at
+// `end`: the integer digits (at least one), the point if `point`, and
+// `precision` decimals. Gives where the text starts.
+inline char* put_fixed_text(char* end, std::uint64_t units, std::int64_t precision, bool point) {
+    std::uint64_t whole = units;
+    std::uint64_t fraction = 0;
+    if (precision >= 20) {
+        whole = 0;
+        fraction = units;  // below 2^63 < 10^precision
+    } else if (precision > 0) {
+        whole = divide_by_power_of_ten(units, static_cast<int>(precision));
+        fraction = units - whole * POWER_OF_TEN[precision];
+    }
+    const int whole_digits = digit_count(whole);
+    put_fixed_parts(end, whole, whole_digits, fraction, precision, point);
+    return end - (whole_digits + (point ? 1 : 0) + precision);
+}
+
+// ---- The quick fixed conversion ----
 
 inline constexpr int QUICK_WIDTH = 24;      // widths up to this are padded here
 inline constexpr int QUICK_PRECISION = 19;  // fixed_units_quick's own limit
@@ -27,10 +81,11 @@ inline bool is_quick_fixed(const conversion_spec& spec) {
 
 // Writes the field of a quick fixed conversion with `Precision` decimals
 // (is_quick_fixed) of `value` at `to` and gives its end; nullptr, with
-// nothing written, when the one-product path cannot decide the value or
-// the field would pass `limit`. One instance per precision: with the
-// precision a constant, the digit loops unroll and the divisions by its
-// power of ten become multiplications.
+// nothing written, when fixed_units_quick cannot decide the value (it
+// proves its agreement with the rounding rule) or the field would pass
+// `limit`. One instance per precision: with the precision a constant, the
+// digit loops unroll and the divisions by its power of ten become
+// multiplications.
 template <int Precision>
 char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec& spec,
                              double value) {
