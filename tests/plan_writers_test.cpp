@@ -38,6 +38,7 @@ protected:
         arguments.insert(arguments.begin(), "groove-plan");
         arguments.insert(arguments.end(), {"-o", target});
         std::vector<const char*> argv;
+        argv.reserve(arguments.size());
         for (const std::string& argument : arguments) argv.push_back(argument.c_str());
         EXPECT_EQ(plan::plan_run(static_cast<int>(argv.size()), argv.data()), expected_status);
         return read(target);
