@@ -265,6 +265,19 @@ TEST(PlanOutput, FailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_NE(run.err.find("out.csv: cannot write: File too large"), std::string::npos) << run.err;
 }
 
+TEST(PlanOutput, FailedWriteToANewNameLeavesNothing) {
+    // Nothing is made at the name until the output is whole: no empty file.
+    const plan_result run =
+        run_plan({"-f", "csv", "--step-deg", "0.001", "-o", "out.csv"}, {}, {}, [] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100000, 100000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.files.empty());
+    EXPECT_NE(run.err.find("out.csv: cannot write: File too large"), std::string::npos) << run.err;
+}
+
 TEST(PlanOutput, SymbolicLinkStaysALink) {
     const std::string expected = run_plan({}).out;
     bool still_link = false;
