@@ -332,9 +332,8 @@ void write_own_pid(const char* path) {
     for (std::size_t i = 0; i < length; ++i) text[i] = digits[length - 1 - i];
     const int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (descriptor < 0) return;
-    if (write(descriptor, text, length) < 0) {
-        // Nothing to do: the watcher then never finds the process.
-    }
+    // A failed write leaves the file empty: the watcher then reports it.
+    [[maybe_unused]] const ssize_t written = write(descriptor, text, length);
     close(descriptor);
 }
 
