@@ -8,14 +8,12 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/d
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq && apt-get install -y -qq g++-mingw-w64-x86-64 wine >/dev/null
 fi
-# groove-plan's CLI11 from a folder that holds only CLI11's headers, so the
-# host's /usr/include stays off the mingw include path.
+# groove-plan's CLI11: the host's headers, which the configure puts in a
+# folder of their own (the README's Windows command, without extra flags).
 if [ ! -f /usr/include/CLI/CLI.hpp ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libcli11-dev >/dev/null
 fi
-cli11="$root/build-windows/cli11-include"
-mkdir -p "$cli11" && ln -sfn /usr/include/CLI "$cli11/CLI"
-cmake --preset windows -DGROOVE_CLI11_INCLUDE_DIR="$cli11" >/dev/null
+cmake --preset windows >/dev/null
 cmake --build --preset windows -j 8
 
 export WINEDEBUG=-all WINEPREFIX="$root/build-windows/wineprefix"

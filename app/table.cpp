@@ -7,7 +7,9 @@ void write_table() {
     const geometry::cutpath_input input{tool_radius, path_radius, linear_mode != 0,
                                         linear_mode != 0 ? linear_inc : angular_inc};
     cutpath_file::write_cutpath_file(
-        [](const auto& format, const auto&... args) { table_print(outfile, format, args...); },
+        [](const auto& format, const auto&... args) {
+            block_output::print(outfile, format, args...);
+        },
         groove_radius, tool_diameter, input,
         [](const geometry::cutpath_row& step) {
             x_pos = step.x_pos;

@@ -13,31 +13,31 @@ constexpr int ANGLE_DECIMALS = 4;
 
 }  // namespace
 
-void write_csv(const groove_plan& plan, output_file& out) {
+void write_csv(const groove_plan& plan, block_output::file& out) {
     const bool placed = plan.options.placed;
     const int decimals = plan.options.decimals;
-    output_print(out, text::CSV_HEADER);
+    block_output::print(out, text::CSV_HEADER);
     if (placed) {
-        output_print(out, plan.options.where.dial == geometry::dial_kind::diameter
-                              ? text::CSV_PLACED_DIAMETER
-                              : text::CSV_PLACED_RADIUS);
+        block_output::print(out, plan.options.where.dial == geometry::dial_kind::diameter
+                                     ? text::CSV_PLACED_DIAMETER
+                                     : text::CSV_PLACED_RADIUS);
     }
-    output_print(out, text::CSV_LINE_END);
+    block_output::print(out, text::CSV_LINE_END);
     const conio::prepared_format stop_fields("%u,%.*f,%.*f,%.*f,");
     visit_rows(plan, [&](const plan_row& row) {
-        output_print(out, stop_fields, row.number, ANGLE_DECIMALS, row.at.angle_deg, decimals,
-                     row.at.x, decimals, row.at.doc);
-        if (row.has_cusp) output_print(out, "%.*f", decimals, row.cusp.height);
+        block_output::print(out, stop_fields, row.number, ANGLE_DECIMALS, row.at.angle_deg,
+                            decimals, row.at.x, decimals, row.at.doc);
+        if (row.has_cusp) block_output::print(out, "%.*f", decimals, row.cusp.height);
         if (placed) {
-            output_print(out, ",%.*f,%.*f,", decimals, row.position.z, decimals,
-                         row.position.dial_x);
+            block_output::print(out, ",%.*f,%.*f,", decimals, row.position.z, decimals,
+                                row.position.dial_x);
             if (row.has_move) {
-                output_print(out, "%.*f,%.*f", decimals, row.move_z, decimals, row.infeed);
+                block_output::print(out, "%.*f,%.*f", decimals, row.move_z, decimals, row.infeed);
             } else {
-                output_print(out, ",");
+                block_output::print(out, ",");
             }
         }
-        output_print(out, text::CSV_LINE_END);
+        block_output::print(out, text::CSV_LINE_END);
     });
 }
 

@@ -5,9 +5,11 @@
 
 namespace plan {
 
-void write_cutpath(const groove_plan& plan, output_file& out) {
+void write_cutpath(const groove_plan& plan, block_output::file& out) {
     cutpath_file::write_cutpath_file(
-        [&out](const auto& format, const auto&... args) { output_print(out, format, args...); },
+        [&out](const auto& format, const auto&... args) {
+            block_output::print(out, format, args...);
+        },
         plan.options.groove_radius, plan.options.tool_diameter, plan.cutpath,
         [](const geometry::cutpath_row&) {});
 }

@@ -48,27 +48,28 @@ double nice_below(double value) {
     return (lead >= 5 ? 5 : lead >= 2 ? 2 : 1) * power;
 }
 
-void write_part(const groove_plan& plan, const frame& at, double bottom, output_file& out) {
+void write_part(const groove_plan& plan, const frame& at, double bottom, block_output::file& out) {
     const double radius = plan.shape.groove_radius;
     const double surface = at.top;
     const double level = at.py(0.0);
     const number_text r = coordinate(radius * at.scale);
-    output_print(out, text::SVG_PART, coordinate(0).text, coordinate(surface).text,
-                 coordinate(at.px(-radius)).text, coordinate(surface).text,
-                 coordinate(at.px(-radius)).text, coordinate(level).text, r.text, r.text,
-                 coordinate(at.px(radius)).text, coordinate(level).text,
-                 coordinate(at.px(radius)).text, coordinate(surface).text, coordinate(WIDTH).text,
-                 coordinate(surface).text, coordinate(WIDTH).text, coordinate(bottom).text,
-                 coordinate(0).text, coordinate(bottom).text);
+    block_output::print(out, text::SVG_PART, coordinate(0).text, coordinate(surface).text,
+                        coordinate(at.px(-radius)).text, coordinate(surface).text,
+                        coordinate(at.px(-radius)).text, coordinate(level).text, r.text, r.text,
+                        coordinate(at.px(radius)).text, coordinate(level).text,
+                        coordinate(at.px(radius)).text, coordinate(surface).text,
+                        coordinate(WIDTH).text, coordinate(surface).text, coordinate(WIDTH).text,
+                        coordinate(bottom).text, coordinate(0).text, coordinate(bottom).text);
 }
 
 // Each gap's ridge as a filled shape between the groove's arc and the cut,
 // its height multiplied by the exaggeration.
-void write_ridges(const groove_plan& plan, const frame& at, double exaggeration, output_file& out) {
+void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
+                  block_output::file& out) {
     const double radius = plan.shape.groove_radius;
     const std::uint32_t gaps = plan.stops.stop_count() - 1;
     const number_text r = coordinate(radius * at.scale);
-    output_print(out, text::SVG_RIDGES_START);
+    block_output::print(out, text::SVG_RIDGES_START);
     for (std::uint32_t gap = 0; gap < gaps; ++gap) {
         const double from = geometry::stop_at(plan.stops, gap).angle_deg;
         const double to = geometry::stop_at(plan.stops, gap + 1).angle_deg;
@@ -79,47 +80,47 @@ void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
                                       : geometry::gap_ridge_along(plan.stops, gap, direction);
             const double reach = radius - exaggeration * height;
             const double radians = direction * geometry::RADIANS_PER_DEGREE;
-            output_print(out, sample == 0 ? text::SVG_MOVE : text::SVG_LINE,
-                         coordinate(at.px(reach * std::cos(radians))).text,
-                         coordinate(at.py(reach * std::sin(radians))).text);
+            block_output::print(out, sample == 0 ? text::SVG_MOVE : text::SVG_LINE,
+                                coordinate(at.px(reach * std::cos(radians))).text,
+                                coordinate(at.py(reach * std::sin(radians))).text);
         }
         const double radians = from * geometry::RADIANS_PER_DEGREE;
-        output_print(out, text::SVG_ARC_BACK, r.text, r.text,
-                     coordinate(at.px(radius * std::cos(radians))).text,
-                     coordinate(at.py(radius * std::sin(radians))).text);
+        block_output::print(out, text::SVG_ARC_BACK, r.text, r.text,
+                            coordinate(at.px(radius * std::cos(radians))).text,
+                            coordinate(at.py(radius * std::sin(radians))).text);
     }
-    output_print(out, text::SVG_RIDGES_END);
+    block_output::print(out, text::SVG_RIDGES_END);
 }
 
-void write_noses(const groove_plan& plan, const frame& at, output_file& out) {
+void write_noses(const groove_plan& plan, const frame& at, block_output::file& out) {
     const double path = plan.shape.path_radius();
     const double tool = plan.shape.tool_radius;
     const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : HALF_TURN_DEG / 2;
     if (path > 0) {
         const number_text rho = coordinate(path * at.scale);
         const double end = sweep * geometry::RADIANS_PER_DEGREE;
-        output_print(out, text::SVG_PATH_ARC, coordinate(at.px(path)).text,
-                     coordinate(at.py(0)).text, rho.text, rho.text,
-                     coordinate(at.px(path * std::cos(end))).text,
-                     coordinate(at.py(path * std::sin(end))).text);
+        block_output::print(out, text::SVG_PATH_ARC, coordinate(at.px(path)).text,
+                            coordinate(at.py(0)).text, rho.text, rho.text,
+                            coordinate(at.px(path * std::cos(end))).text,
+                            coordinate(at.py(path * std::sin(end))).text);
     }
     const number_text nose = coordinate(tool * at.scale);
     const std::uint32_t count = plan.stops.stop_count();
     for (std::uint32_t index = 0; index < count; ++index) {
         const geometry::stop stop = geometry::stop_at(plan.stops, index);
-        output_print(out, text::SVG_NOSE, coordinate(at.px(stop.x)).text,
-                     coordinate(at.py(stop.doc - tool)).text, nose.text);
+        block_output::print(out, text::SVG_NOSE, coordinate(at.px(stop.x)).text,
+                            coordinate(at.py(stop.doc - tool)).text, nose.text);
     }
 }
 
 void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, double exaggeration,
-                  double top, output_file& out) {
+                  double top, block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
     char line[LINE_SIZE];
     double y = top;
     const auto put = [&]() {
-        output_print(out, text::SVG_TEXT, coordinate(20).text, coordinate(y).text, line);
+        block_output::print(out, text::SVG_TEXT, coordinate(20).text, coordinate(y).text, line);
         y += LEGEND_LINE;
     };
     conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE,
@@ -152,7 +153,7 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
 
 }  // namespace
 
-void write_svg(const groove_plan& plan, output_file& out) {
+void write_svg(const groove_plan& plan, block_output::file& out) {
     const double radius = plan.shape.groove_radius;
     const double depth = plan.options.placed ? plan.options.where.centre_depth : 0.0;
     const double scale = GROOVE_HALF_WIDTH / radius;
@@ -174,19 +175,19 @@ void write_svg(const groove_plan& plan, output_file& out) {
 
     const number_text width_text = coordinate(WIDTH);
     const number_text height_text = coordinate(height);
-    output_print(out, text::SVG_START, width_text.text, height_text.text, width_text.text,
-                 height_text.text, width_text.text, height_text.text);
+    block_output::print(out, text::SVG_START, width_text.text, height_text.text, width_text.text,
+                        height_text.text, width_text.text, height_text.text);
     write_part(plan, at, bottom, out);
     if (plan.stops.stop_count() > 1) write_ridges(plan, at, exaggeration, out);
     write_noses(plan, at, out);
 
     const double bar = nice_below(radius / 2);
-    output_print(out, text::SVG_SCALE, coordinate(20).text, coordinate(scale_y).text,
-                 coordinate(20 + bar * at.scale).text, coordinate(scale_y).text,
-                 coordinate(30 + bar * at.scale).text, coordinate(scale_y + 5).text,
-                 fixed(bar, plan.options.decimals).text, plan.unit);
+    block_output::print(out, text::SVG_SCALE, coordinate(20).text, coordinate(scale_y).text,
+                        coordinate(20 + bar * at.scale).text, coordinate(scale_y).text,
+                        coordinate(30 + bar * at.scale).text, coordinate(scale_y + 5).text,
+                        fixed(bar, plan.options.decimals).text, plan.unit);
     write_legend(plan, worst, exaggeration, legend_top, out);
-    output_print(out, text::SVG_END);
+    block_output::print(out, text::SVG_END);
 }
 
 }  // namespace plan

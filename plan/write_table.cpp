@@ -52,41 +52,41 @@ column_widths widths_of(const groove_plan& plan) {
     return widths;
 }
 
-void write_header(const groove_plan& plan, output_file& out) {
+void write_header(const groove_plan& plan, block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
-    output_print(out, text::TABLE_TITLE);
-    output_print(out, text::TABLE_SHAPE, fixed(plan.shape.groove_radius, decimals).text, unit,
-                 fixed(plan.options.tool_diameter, decimals).text, unit,
-                 fixed(plan.shape.path_radius(), decimals).text, unit);
+    block_output::print(out, text::TABLE_TITLE);
+    block_output::print(out, text::TABLE_SHAPE, fixed(plan.shape.groove_radius, decimals).text,
+                        unit, fixed(plan.options.tool_diameter, decimals).text, unit,
+                        fixed(plan.shape.path_radius(), decimals).text, unit);
     char steps[LINE_SIZE];
     describe_steps(plan, steps, sizeof steps);
-    output_print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
-    output_print(out, text::TABLE_AXES);
+    block_output::print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
+    block_output::print(out, text::TABLE_AXES);
     if (plan.stops.stop_count() < 2) {
-        output_print(out, text::TABLE_NO_CUSP);
+        block_output::print(out, text::TABLE_NO_CUSP);
     } else {
         const geometry::worst_ridge worst = geometry::worst_cusp(plan.stops);
-        output_print(out, text::TABLE_WORST, fixed(worst.worst.height, decimals).text, unit,
-                     worst.gap + 1, worst.gap + 2);
+        block_output::print(out, text::TABLE_WORST, fixed(worst.worst.height, decimals).text, unit,
+                            worst.gap + 1, worst.gap + 2);
         if (!worst.every_noses_meet) {
             // The first gap whose noses do not meet names the rows.
             std::uint32_t gap = 0;
             while (geometry::gap_cusp(plan.stops, gap).noses_meet) ++gap;
-            output_print(out, text::TABLE_NOSES_APART, gap + 1, gap + 2);
+            block_output::print(out, text::TABLE_NOSES_APART, gap + 1, gap + 2);
         }
     }
     if (!plan.options.placed) return;
     const geometry::placement& where = plan.options.where;
     const bool bore = where.side == geometry::groove_side::bore;
-    output_print(out, text::TABLE_PLACEMENT, bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER,
-                 fixed(where.diameter, decimals).text, unit,
-                 fixed(where.centre_depth, decimals).text, unit,
-                 fixed(where.centre_z, decimals).text);
+    block_output::print(
+        out, text::TABLE_PLACEMENT, bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER,
+        fixed(where.diameter, decimals).text, unit, fixed(where.centre_depth, decimals).text, unit,
+        fixed(where.centre_z, decimals).text);
     const char* dial =
         where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
-    output_print(out, text::TABLE_Z_RULE, z_rule(where.reference), dial);
-    output_print(out, text::TABLE_MOVES, dial);
+    block_output::print(out, text::TABLE_Z_RULE, z_rule(where.reference), dial);
+    block_output::print(out, text::TABLE_MOVES, dial);
 }
 
 }  // namespace
@@ -118,19 +118,20 @@ void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
     }
 }
 
-void write_table(const groove_plan& plan, output_file& out) {
+void write_table(const groove_plan& plan, block_output::file& out) {
     write_header(plan, out);
     const column_widths widths = widths_of(plan);
     const bool placed = plan.options.placed;
     const int decimals = plan.options.decimals;
-    output_print(out, "\n%*s  %*s  %*s  %*s  %*s", widths.row, text::HEAD_ROW, widths.angle,
-                 text::HEAD_ANGLE, widths.x, text::HEAD_X, widths.doc, text::HEAD_DOC, widths.cusp,
-                 text::HEAD_CUSP);
+    block_output::print(out, "\n%*s  %*s  %*s  %*s  %*s", widths.row, text::HEAD_ROW, widths.angle,
+                        text::HEAD_ANGLE, widths.x, text::HEAD_X, widths.doc, text::HEAD_DOC,
+                        widths.cusp, text::HEAD_CUSP);
     if (placed) {
-        output_print(out, "  %*s  %*s  %*s  %*s", widths.z, text::HEAD_Z, widths.dial_x,
-                     text::HEAD_DIAL_X, widths.move_z, text::HEAD_DZ, widths.infeed, text::HEAD_DX);
+        block_output::print(out, "  %*s  %*s  %*s  %*s", widths.z, text::HEAD_Z, widths.dial_x,
+                            text::HEAD_DIAL_X, widths.move_z, text::HEAD_DZ, widths.infeed,
+                            text::HEAD_DX);
     }
-    output_print(out, "\n");
+    block_output::print(out, "\n");
     visit_rows(plan, [&](const plan_row& row) {
         // The row is put together in a line of its own, so that blank
         // columns at its end leave no trailing blanks.
@@ -158,8 +159,8 @@ void write_table(const groove_plan& plan, output_file& out) {
         }
         if (used >= sizeof line) used = sizeof line - 1;  // never for these widths
         while (used > 0 && line[used - 1] == ' ') --used;
-        output_write(out, line, used);
-        output_print(out, "\n");
+        block_output::write(out, line, used);
+        block_output::print(out, "\n");
     });
 }
 

@@ -3,16 +3,16 @@
 // failures are kept in the output file.
 #pragma once
 
+#include "block_output/block_output.hpp"
 #include "plan/groove_plan.hpp"
-#include "plan/output_file.hpp"
 
 namespace plan {
 
-void write_table(const groove_plan& plan, output_file& out);
-void write_csv(const groove_plan& plan, output_file& out);
-void write_gcode(const groove_plan& plan, output_file& out);
-void write_svg(const groove_plan& plan, output_file& out);
-void write_cutpath(const groove_plan& plan, output_file& out);
+void write_table(const groove_plan& plan, block_output::file& out);
+void write_csv(const groove_plan& plan, block_output::file& out);
+void write_gcode(const groove_plan& plan, block_output::file& out);
+void write_svg(const groove_plan& plan, block_output::file& out);
+void write_cutpath(const groove_plan& plan, block_output::file& out);
 
 // The step line of a header, shared by the table, the G-code and the
 // picture: how the stops were laid out.

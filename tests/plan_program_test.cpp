@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -263,6 +265,19 @@ TEST(PlanOutput, FailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_NE(run.err.find("out.csv: cannot write: File too large"), std::string::npos) << run.err;
 }
 
+TEST(PlanOutput, FailedWriteToANewNameLeavesNothing) {
+    // Nothing is made at the name until the output is whole: no empty file.
+    const plan_result run =
+        run_plan({"-f", "csv", "--step-deg", "0.001", "-o", "out.csv"}, {}, {}, [] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{100000, 100000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.files.empty());
+    EXPECT_NE(run.err.find("out.csv: cannot write: File too large"), std::string::npos) << run.err;
+}
+
 TEST(PlanOutput, SymbolicLinkStaysALink) {
     const std::string expected = run_plan({}).out;
     bool still_link = false;
@@ -304,6 +319,71 @@ TEST(PlanOutput, WritesThroughAFifo) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(received, expected);
     EXPECT_FALSE(expected.empty());
+}
+
+// In the child before exec: the process id written to `path` with
+// async-signal-safe calls only (the parent has threads).
+void write_own_pid(const char* path) {
+    char digits[24];
+    std::size_t length = 0;
+    for (long pid = getpid(); pid > 0; pid /= 10)
+        digits[length++] = static_cast<char>('0' + pid % 10);
+    char text[24];
+    for (std::size_t i = 0; i < length; ++i) text[i] = digits[length - 1 - i];
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (descriptor < 0) return;
+    // A failed write leaves the file empty: the watcher then reports it.
+    [[maybe_unused]] const ssize_t written = write(descriptor, text, length);
+    close(descriptor);
+}
+
+// Sends `number` to the program once a file beside out.csv has grown (the
+// temporary file being written); false when none was seen within the time.
+bool signal_while_writing(const fs::path& directory, int number) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string pid = read_whole(directory.parent_path() / "pid");
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(directory, error)) {
+            if (pid.empty() || entry.path().filename() == "out.csv") continue;
+            if (fs::file_size(entry.path(), error) > 0) {
+                return kill(static_cast<pid_t>(std::stol(pid)), number) == 0;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+TEST(PlanOutput, SignalWhileWritingLeavesTheOldFileAndNoTemporary) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        std::thread watcher;
+        std::atomic<bool> signalled = false;
+        std::string kept;
+        // About a million rows: seconds of writing into the temporary file.
+        const plan_result run = run_plan(
+            {"-f", "csv", "--step-deg", "0.0001", "--od", "2", "-o", "out.csv"},
+            [&](const fs::path& directory) {
+                std::ofstream(directory / "out.csv") << "old\n";
+                watcher = std::thread([&signalled, directory, number] {
+                    signalled = signal_while_writing(directory, number);
+                });
+            },
+            [&](const fs::path& directory) {
+                watcher.join();
+                kept = read_whole(directory / "out.csv");
+            },
+            [] {
+                // None of them may come in ignored from what runs the tests.
+                for (const int ending : {SIGINT, SIGTERM, SIGHUP}) signal(ending, SIG_DFL);
+                write_own_pid("../pid");
+            });
+        EXPECT_TRUE(signalled);
+        EXPECT_EQ(run.status, -1);  // ended by the signal, not by an exit
+        EXPECT_EQ(kept, "old\n");
+        EXPECT_EQ(run.files, std::vector<std::string>{"out.csv"});
+    }
 }
 
 TEST(PlanOutput, DashIsStandardOutput) {

@@ -1,0 +1,84 @@
+// An output written through one fixed block buffer: exact bytes or
+// formatted text (a format text or a conio::prepared_format), every
+// failure remembered with its errno value. The file underneath is written
+// all or nothing (platform/files.hpp): until close succeeds, an existing
+// file stays whole. Used by groove for CUTPATH.OUT and by groove-plan for
+// every format it writes.
+#pragma once
+
+#include <cstddef>
+
+#include "conio/conio.hpp"
+#include "platform/files.hpp"
+
+namespace block_output {
+
+inline constexpr std::size_t BLOCK_SIZE = 1 << 16;
+
+struct file {
+    platform::output_file output;
+    bool open = false;
+    bool failed = false;
+    int error = 0;  // the errno value of the first failure; 0: none
+    std::size_t used = 0;
+    char block[BLOCK_SIZE];
+};
+
+// Opens `name` as `opening` says (platform/files.hpp); false, with `error`
+// set, when it cannot be written.
+bool open(file& out, const char* name, platform::output_opening opening);
+
+// Opens standard output, written in binary.
+bool open_standard(file& out);
+
+// Writes the block buffer out; the file stays open.
+void flush(file& out);
+
+// Appends exact bytes.
+void write(file& out, const char* bytes, std::size_t length);
+
+// Writes out what is left and puts the file in the target's place; false,
+// with the target left as it was, when any write, the flush or the close
+// failed since the file was opened.
+bool close(file& out);
+
+// Closes without a file: the target is left as it was.
+void abandon(file& out);
+
+namespace detail {
+
+// A line longer than the whole block: never for the formats written here.
+void mark_too_long(file& out);
+
+template <typename... Args>
+std::size_t format_into(char* text, std::size_t size, const char* format_text,
+                        const Args&... args) {
+    return conio::format(text, size, format_text, args...);
+}
+
+template <typename... Args>
+std::size_t format_into(char* text, std::size_t size, const conio::prepared_format& format,
+                        const Args&... args) {
+    return format.format(text, size, args...);
+}
+
+}  // namespace detail
+
+// Appends one formatted text; the format carries its own line ends.
+template <typename Format, typename... Args>
+void print(file& out, const Format& format, const Args&... args) {
+    std::size_t room = sizeof out.block - out.used;
+    std::size_t length = detail::format_into(out.block + out.used, room, format, args...);
+    if (length >= room) {
+        flush(out);
+        room = sizeof out.block;
+        length = detail::format_into(out.block, room, format, args...);
+        if (length >= room) {
+            detail::mark_too_long(out);
+            return;
+        }
+    }
+    out.used += length;
+}
+
+}  // namespace block_output
