@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-format and clang-tidy over the project's own code: the library,
-# the programs, the geometry, the platform layer, the tests, the benchmarks and the fuzz
-# targets.
+# the programs, the geometry, the platform layer, the tests, the benchmarks
+# and the fuzz targets.
 # Usage: .ci/lint.sh BUILD_DIR (configured with compile commands)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ echo "clang-format: clean"
 # The Windows back ends are checked by the cross build, not here.
 sources=$(git ls-files ':(glob)conio/*.cpp' ':(glob)app/*.cpp' ':(glob)platform/*.cpp' \
                        ':(glob)platform/posix/*.cpp' ':(glob)geometry/*.cpp' ':(glob)plan/*.cpp' \
-                       ':(glob)tests/*.cpp' ':(glob)bench/*.cpp')
+                       ':(glob)block_output/*.cpp' ':(glob)tests/*.cpp' ':(glob)bench/*.cpp')
 # Only what this build compiles (the ALSA device or the benchmarks may be
 # left out).
 sources=$(for file in $sources; do grep -q "\"$PWD/$file\"" "$build/compile_commands.json" && echo "$file"; done)
