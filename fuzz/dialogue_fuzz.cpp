@@ -80,11 +80,19 @@ bool only_the_table_is_left() {
     return true;
 }
 
+// The run's own directory, removed when the fuzzer exits.
+char work_directory[] = "/tmp/groove-fuzz-XXXXXX";
+
+void remove_work_directory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(work_directory, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char directory[] = "/tmp/groove-fuzz-XXXXXX";
-    if (mkdtemp(directory) == nullptr || chdir(directory) != 0) std::abort();
+    if (mkdtemp(work_directory) == nullptr || chdir(work_directory) != 0) std::abort();
+    std::atexit(remove_work_directory);
     platform::set_hardware(&QUIET_HARDWARE);
     return 0;
 }
@@ -93,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096) return 0;
     reset_program_state();
     const std::string before = read_table();
-    capture_console console(std::string(reinterpret_cast<const char*>(data), size));
+    console_capture console(std::string(reinterpret_cast<const char*>(data), size));
     const int status = groove_run();
     const std::string file = read_table();
     const std::string& shown = console.output;

@@ -49,6 +49,3 @@ private:
     int flushes_ = 0;
     bool fail_ = false;
 };
-
-// The name the dialogue fuzz target knows it by.
-using capture_console = console_capture;
