@@ -27,8 +27,18 @@ inline double read_floating(const void* address, std::int8_t kind) {
 
 // The conversion letter: the first of "eEfFgG" in the spec, or 'f'.
 inline char conversion_letter(const char* spec) {
-    const char* letter = std::strpbrk(spec, "eEfFgG");
-    return letter != nullptr ? *letter : 'f';
+    for (; *spec != '\0'; ++spec) {
+        switch (*spec) {
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G': return *spec;
+            default: break;
+        }
+    }
+    return 'f';
 }
 
 namespace detail {
