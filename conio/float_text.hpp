@@ -69,6 +69,24 @@ inline char* put_fixed_text(char* end, std::uint64_t units, std::int64_t precisi
 
 // ---- The quick fixed conversion ----
 
+// Blanks in all of to[0, count), 1 <= count <= 24, by overlapping stores of
+// fixed sizes rather than a loop or a call.
+inline void fill_blanks(char* to, std::size_t count) {
+    constexpr char BLANKS[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (count >= 8) {
+        std::memcpy(to, BLANKS, 8);
+        std::memcpy(to + (count - 8) / 2, BLANKS, 8);
+        std::memcpy(to + count - 8, BLANKS, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, BLANKS, 4);
+        std::memcpy(to + count - 4, BLANKS, 4);
+    } else {
+        to[0] = ' ';
+        to[count / 2] = ' ';
+        to[count - 1] = ' ';
+    }
+}
+
 inline constexpr int QUICK_WIDTH = 24;      // widths up to this are padded here
 inline constexpr int QUICK_PRECISION = 19;  // fixed_units_quick's own limit
 
@@ -105,18 +123,10 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     const std::size_t field = width > length ? width : length;
     if (static_cast<std::size_t>(limit - to) < field) return nullptr;
 
-    // The padding, eight spaces at a time while the field holds them (the
-    // text then overwrites any excess), else one at a time.
+    // The padding: the whole field is filled with blanks by a few
+    // overlapping stores, and the text then overwrites all but the padding.
     const std::size_t pad = field - length;
-    constexpr char EIGHT_SPACES[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    for (std::size_t filled = 0; filled < pad;) {
-        if (field - filled >= 8) {
-            std::memcpy(to + filled, EIGHT_SPACES, sizeof EIGHT_SPACES);
-            filled += 8;
-        } else {
-            to[filled++] = ' ';
-        }
-    }
+    if (pad != 0) fill_blanks(to, field);
     // The sign's place is the first after the padding; without a sign the
     // first digit lands on it.
     to[pad] = '-';

@@ -21,9 +21,12 @@ inline void copy_short(char* to, const char* text, std::size_t length) {
     } else if (length >= 4 && length < 8) {
         std::memcpy(to, text, 4);
         std::memcpy(to + length - 4, text + length - 4, 4);
-    } else if (length < 4) {
-        for (std::size_t i = 0; i < length; ++i) to[i] = text[i];
-    } else {
+    } else if (length >= 2 && length < 4) {
+        std::memcpy(to, text, 2);
+        std::memcpy(to + length - 2, text + length - 2, 2);
+    } else if (length == 1) {
+        to[0] = text[0];
+    } else if (length != 0) {
         std::memcpy(to, text, length);
     }
 }

@@ -139,12 +139,24 @@ inline bool fixed_units_quick(double magnitude, int precision, std::uint64_t& un
     const int exponent_bound = floor_log10_of_power_of_two(parts.exponent + 53);
     const int k = SIGNIFICANT_DIGITS - 1 - exponent_bound - precision;
     if (k < 1) return false;
-    const uint128 product = uint128{parts.significand} * POWER_OF_TEN[precision];
-    const auto whole = static_cast<std::uint64_t>(product >> shift);
-    // The fraction's first 64 bits, the half bit on top. Half or more
-    // rounds up, whatever the first rounding does; the decision is made
-    // without a branch, as it goes either way at random.
-    const auto fraction = static_cast<std::uint64_t>((product << (128 - shift)) >> 64);
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;  // the fraction's first 64 bits, the half bit on top
+    if (precision <= 3) {
+        // significand x 10^precision < 2^53 x 2^10: the product fits 64 bits.
+        const std::uint64_t product = parts.significand * POWER_OF_TEN[precision];
+        if (shift < 64) {
+            whole = product >> shift;
+            fraction = product << (64 - shift);
+        } else {
+            fraction = product >> (shift - 64);
+        }
+    } else {
+        const uint128 product = uint128{parts.significand} * POWER_OF_TEN[precision];
+        whole = static_cast<std::uint64_t>(product >> shift);
+        fraction = static_cast<std::uint64_t>((product << (128 - shift)) >> 64);
+    }
+    // Half or more rounds up, whatever the first rounding does; the
+    // decision is made without a branch, as it goes either way at random.
     const std::uint64_t up = fraction >> 63;
     const int checked = 3 * k < 63 ? 3 * k : 63;
     const bool below_band = (~(fraction << 1) >> (64 - checked)) != 0;
