@@ -135,8 +135,6 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     return end;
 }
 
-using quick_fixed_writer = char* (*)(char*, const char*, const conversion_spec&, double);
-
 template <int... Precisions>
 constexpr auto quick_fixed_writers(std::integer_sequence<int, Precisions...>) {
     return std::array<quick_fixed_writer, sizeof...(Precisions)>{
@@ -148,9 +146,13 @@ inline constexpr auto QUICK_FIXED_WRITERS =
 
 // Writes a quick fixed conversion (is_quick_fixed) of `value` at `to`; see
 // write_quick_fixed_with.
+inline quick_fixed_writer quick_fixed_writer_for(const conversion_spec& spec) {
+    return QUICK_FIXED_WRITERS[spec.precision < 0 ? 6 : spec.precision];
+}
+
 inline char* write_quick_fixed(char* to, const char* limit, const conversion_spec& spec,
                                double value) {
-    return QUICK_FIXED_WRITERS[spec.precision < 0 ? 6 : spec.precision](to, limit, spec, value);
+    return quick_fixed_writer_for(spec)(to, limit, spec, value);
 }
 
 }  // namespace conio::detail

@@ -274,7 +274,7 @@ bool is_known_letter(char letter) {
 }
 
 format_piece literal_piece(const char* text, std::size_t length) {
-    return {text, length, format_piece::type::literal, {}};
+    return {text, length, format_piece::type::literal, {}, nullptr};
 }
 
 // The piece that starts at `cursor` (not the NUL): a run of literal text,
@@ -294,9 +294,10 @@ inline format_piece next_piece(const char*& cursor, argument_list& arguments, bo
         return literal_piece(directive, static_cast<std::size_t>(cursor - directive));
     }
     ++cursor;
-    const auto kind =
-        is_quick_fixed(spec) ? format_piece::type::quick_fixed : format_piece::type::conversion;
-    return {nullptr, 0, kind, spec};
+    if (is_quick_fixed(spec)) {
+        return {nullptr, 0, format_piece::type::quick_fixed, spec, quick_fixed_writer_for(spec)};
+    }
+    return {nullptr, 0, format_piece::type::conversion, spec, nullptr};
 }
 
 void put_piece(format_sink& sink, const format_piece& piece, argument_list& arguments) {
@@ -402,8 +403,7 @@ std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces&
             }
         } else if (piece.kind == format_piece::type::quick_fixed && next < count &&
                    args[next].kind == format_arg::type::floating) {
-            char* const end =
-                write_quick_fixed(cursor, limit, piece.spec, args[next].floating_value);
+            char* const end = piece.writer(cursor, limit, piece.spec, args[next].floating_value);
             if (end != nullptr) {
                 cursor = end;
                 ++next;
@@ -415,6 +415,40 @@ std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces&
     }
     if (size != 0) *cursor = '\0';
     return static_cast<std::size_t>(cursor - out);
+}
+
+std::size_t vformat_prepared_floating(char* out, std::size_t size, const prepared_pieces& prepared,
+                                      const double* values, std::size_t count) {
+    if (prepared.usable) {
+        // As vformat_prepared, without looking at argument kinds.
+        char* cursor = out;
+        const char* const limit = out + (size == 0 ? 0 : size - 1);
+        std::size_t next = 0;
+        std::size_t i = 0;
+        for (; i < prepared.count; ++i) {
+            const format_piece& piece = prepared.piece[i];
+            if (piece.kind == format_piece::type::literal) {
+                if (static_cast<std::size_t>(limit - cursor) < piece.length) break;
+                copy_short(cursor, piece.text, piece.length);
+                cursor += piece.length;
+            } else {
+                if (piece.kind != format_piece::type::quick_fixed || next == count) break;
+                char* const end = piece.writer(cursor, limit, piece.spec, values[next]);
+                if (end == nullptr) break;
+                cursor = end;
+                ++next;
+            }
+        }
+        if (i == prepared.count) {
+            if (size != 0) *cursor = '\0';
+            return static_cast<std::size_t>(cursor - out);
+        }
+    }
+    // Any other case from the start through the usual arguments (the text
+    // already written is the same text's beginning).
+    format_arg args[PREPARED_PIECES];
+    for (std::size_t i = 0; i < count; ++i) args[i] = make_format_arg(values[i]);
+    return vformat_prepared(out, size, prepared, args, count);
 }
 
 void vprint(const char* format, const format_arg* args, std::size_t count) {

@@ -74,15 +74,22 @@ struct conversion_spec {
     char letter;
 };
 
+// Writes a quick fixed conversion's field of a value at `to`, not past
+// `limit`, and gives its end; nullptr, with nothing written, when it
+// cannot (the general path then writes it).
+using quick_fixed_writer = char* (*)(char* to, const char* limit, const conversion_spec& spec,
+                                     double value);
+
 // A piece of a parsed format: literal text, or a conversion (a quick
 // fixed one: f or F without flags but '#', and with a small width and
-// precision).
+// precision, with the writer for its precision chosen when it is parsed).
 struct format_piece {
     enum class type : std::uint8_t { literal, conversion, quick_fixed };
     const char* text;    // the literal's characters
     std::size_t length;  // the literal's length
     type kind;
     conversion_spec spec;
+    quick_fixed_writer writer;  // quick_fixed only
 };
 
 inline constexpr std::size_t PREPARED_PIECES = 8;
@@ -97,5 +104,9 @@ struct prepared_pieces {
 void prepare_format(const char* format, prepared_pieces& prepared);
 std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
                              const format_arg* args, std::size_t count);
+// The same for arguments that are all floating values, given as doubles,
+// at most PREPARED_PIECES of them.
+std::size_t vformat_prepared_floating(char* out, std::size_t size, const prepared_pieces& prepared,
+                                      const double* values, std::size_t count);
 
 }  // namespace conio::detail
