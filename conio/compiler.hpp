@@ -1,5 +1,5 @@
 // Where compilers differ: whether a native 128-bit unsigned integer exists,
-// and how a function is kept out of line.
+// and how a function is kept out of line or always inlined.
 #pragma once
 
 // CONIO_NATIVE_UINT128 is 1 where the compiler has unsigned __int128 and the
@@ -19,4 +19,15 @@
 #define CONIO_NOINLINE __attribute__((noinline))
 #else
 #define CONIO_NOINLINE
+#endif
+
+// Inlines a function wherever the compiler knows how: for the small steps
+// of the formatter's hot path, which the compiler's own weighing leaves
+// out of line.
+#if defined(_MSC_VER)
+#define CONIO_ALWAYS_INLINE __forceinline
+#elif defined(__GNUC__) || defined(__clang__)
+#define CONIO_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define CONIO_ALWAYS_INLINE inline
 #endif

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "conio/compiler.hpp"
 #include "conio/powers_of_ten.hpp"
 #include "conio/wide_integer.hpp"
 
@@ -57,7 +58,7 @@ inline constexpr char DIGIT_PAIRS[] =
 // gives where they start. 32-bit arithmetic where the value allows: its
 // divisions are cheaper.
 template <typename Unsigned>
-char* put_exact_digits(char* end, Unsigned value, std::int64_t count) {
+CONIO_ALWAYS_INLINE char* put_exact_digits(char* end, Unsigned value, std::int64_t count) {
     for (; count >= 2; count -= 2) {
         end -= 2;
         std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
@@ -71,7 +72,7 @@ char* put_exact_digits(char* end, Unsigned value, std::int64_t count) {
 // ending at `end`. Below 100 without a branch: the first digit of the
 // pair goes first, and for a one-digit value the second lands on it.
 template <typename Unsigned>
-void put_counted_digits(char* end, Unsigned value, int count) {
+CONIO_ALWAYS_INLINE void put_counted_digits(char* end, Unsigned value, int count) {
     if (value < 100) {
         const char* pair = DIGIT_PAIRS + 2 * value;
         end[-count] = pair[0];

@@ -44,7 +44,7 @@ std::uint64_t as_unsigned(const format_arg& arg) {
     return bytes >= 8 ? bits : bits & ((std::uint64_t{1} << (8 * bytes)) - 1);
 }
 
-int read_number(const char*& cursor) {
+CONIO_ALWAYS_INLINE int read_number(const char*& cursor) {
     // Below NUMBER_LIMIT / 10 one more digit cannot overflow; past it the
     // number saturates.
     int value = 0;
@@ -68,23 +68,30 @@ int star_number(argument_list& arguments, bool& uses_star) {
 // The steps of a directive, in the order they stand: flags, width,
 // precision, length letters. Each moves `cursor` past what it read.
 
-unsigned parse_flags(const char*& cursor) {
-    unsigned flags = 0;
-    for (;; ++cursor) {
-        switch (*cursor) {
-            case '-': flags |= FLAG_LEFT; continue;
-            case '+': flags |= FLAG_PLUS; continue;
-            case ' ': flags |= FLAG_SPACE; continue;
-            case '#': flags |= FLAG_ALT; continue;
-            case '0': flags |= FLAG_ZERO; continue;
-            default: return flags;
-        }
+// The flag of each flag character, 0 for every other byte.
+struct flag_table {
+    std::uint8_t flag[256];
+    constexpr flag_table() : flag{} {
+        flag[static_cast<unsigned char>('-')] = FLAG_LEFT;
+        flag[static_cast<unsigned char>('+')] = FLAG_PLUS;
+        flag[static_cast<unsigned char>(' ')] = FLAG_SPACE;
+        flag[static_cast<unsigned char>('#')] = FLAG_ALT;
+        flag[static_cast<unsigned char>('0')] = FLAG_ZERO;
     }
+};
+constexpr flag_table FLAGS;
+
+CONIO_ALWAYS_INLINE unsigned parse_flags(const char*& cursor) {
+    unsigned flags = 0;
+    for (unsigned flag; (flag = FLAGS.flag[static_cast<unsigned char>(*cursor)]) != 0; ++cursor) {
+        flags |= flag;
+    }
+    return flags;
 }
 
 // Digits, or '*' for the next argument; a negative '*' width means '-'.
-void parse_width(const char*& cursor, argument_list& arguments, bool& uses_star,
-                 conversion_spec& spec) {
+CONIO_ALWAYS_INLINE void parse_width(const char*& cursor, argument_list& arguments, bool& uses_star,
+                                     conversion_spec& spec) {
     if (*cursor != '*') {
         spec.width = read_number(cursor);
         return;
@@ -98,7 +105,8 @@ void parse_width(const char*& cursor, argument_list& arguments, bool& uses_star,
 }
 
 // '.' and digits, or '.*'; a negative '*' precision counts as none.
-int parse_precision(const char*& cursor, argument_list& arguments, bool& uses_star) {
+CONIO_ALWAYS_INLINE int parse_precision(const char*& cursor, argument_list& arguments,
+                                        bool& uses_star) {
     if (*cursor != '.') return -1;
     ++cursor;
     if (*cursor != '*') return read_number(cursor);
@@ -114,7 +122,7 @@ length_modifier once_or_twice(const char*& cursor, length_modifier once, length_
     return doubled ? twice : once;
 }
 
-length_modifier parse_length(const char*& cursor) {
+CONIO_ALWAYS_INLINE length_modifier parse_length(const char*& cursor) {
     switch (*cursor) {
         case 'h': return once_or_twice(cursor, length_modifier::h, length_modifier::hh);
         case 'l': return once_or_twice(cursor, length_modifier::l, length_modifier::ll);
@@ -129,8 +137,8 @@ length_modifier parse_length(const char*& cursor) {
 
 // Parses a directive behind its "%"; `cursor` ends on the conversion
 // letter (or the NUL that cuts the directive short).
-inline conversion_spec parse_directive(const char*& cursor, argument_list& arguments,
-                                       bool& uses_star) {
+CONIO_ALWAYS_INLINE conversion_spec parse_directive(const char*& cursor, argument_list& arguments,
+                                                    bool& uses_star) {
     conversion_spec spec{0, 0, -1, length_modifier::none, 0};
     spec.flags = parse_flags(cursor);
     parse_width(cursor, arguments, uses_star, spec);
@@ -280,7 +288,8 @@ format_piece literal_piece(const char* text, std::size_t length) {
 // The piece that starts at `cursor` (not the NUL): a run of literal text,
 // "%%", a conversion, or an unknown or cut-short directive (its own text).
 // Moves `cursor` past it; a '*' takes its number from `arguments`.
-inline format_piece next_piece(const char*& cursor, argument_list& arguments, bool& uses_star) {
+CONIO_ALWAYS_INLINE format_piece next_piece(const char*& cursor, argument_list& arguments,
+                                            bool& uses_star) {
     if (*cursor != '%') {
         const char* start = cursor;
         while (*cursor != '\0' && *cursor != '%') ++cursor;
@@ -294,13 +303,13 @@ inline format_piece next_piece(const char*& cursor, argument_list& arguments, bo
         return literal_piece(directive, static_cast<std::size_t>(cursor - directive));
     }
     ++cursor;
-    if (is_quick_fixed(spec)) {
-        return {nullptr, 0, format_piece::type::quick_fixed, spec, quick_fixed_writer_for(spec)};
-    }
-    return {nullptr, 0, format_piece::type::conversion, spec, nullptr};
+    const auto kind =
+        is_quick_fixed(spec) ? format_piece::type::quick_fixed : format_piece::type::conversion;
+    return {nullptr, 0, kind, spec, nullptr};
 }
 
-void put_piece(format_sink& sink, const format_piece& piece, argument_list& arguments) {
+CONIO_ALWAYS_INLINE void put_piece(format_sink& sink, const format_piece& piece,
+                                   argument_list& arguments) {
     if (piece.kind == format_piece::type::literal) {
         sink.write(piece.text, piece.length);
     } else {
@@ -357,7 +366,11 @@ void prepare_format(const char* format, prepared_pieces& prepared) {
             prepared.usable = false;
             return;
         }
-        prepared.piece[prepared.count++] = next_piece(cursor, none, uses_star);
+        format_piece& piece = prepared.piece[prepared.count++];
+        piece = next_piece(cursor, none, uses_star);
+        if (piece.kind == format_piece::type::quick_fixed) {
+            piece.writer = quick_fixed_writer_for(piece.spec);
+        }
         if (uses_star) {
             prepared.usable = false;
             return;
