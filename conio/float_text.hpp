@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "conio/compiler.hpp"
 #include "conio/digits.hpp"
 #include "conio/format_args.hpp"
 #include "conio/powers_of_ten.hpp"
@@ -97,6 +98,51 @@ inline bool is_quick_fixed(const conversion_spec& spec) {
            spec.width <= QUICK_WIDTH && spec.precision <= QUICK_PRECISION;
 }
 
+// The field of `length` characters of text right-aligned in `field`
+// (at least `length`) at `to`; gives its end.
+CONIO_ALWAYS_INLINE char* put_quick_field(char* to, std::size_t field, std::size_t length,
+                                          std::uint64_t whole, int whole_digits,
+                                          std::uint64_t fraction, int precision, bool point) {
+    // The padding: the whole field is filled with blanks by a few
+    // overlapping stores, and the text then overwrites all but the padding.
+    const std::size_t pad = field - length;
+    if (pad != 0) fill_blanks(to, field);
+    // The sign's place is the first after the padding; without a sign the
+    // first digit lands on it.
+    to[pad] = '-';
+    char* const end = to + field;
+    put_fixed_parts(end, whole, whole_digits, fraction, precision, point);
+    return end;
+}
+
+// Below this magnitude a value's fixed text, sign and all, is at most
+// `width` characters long with `precision` decimals and the point (when
+// `point`): then its field is the width alone. With d = width - 1 - point
+// - precision places left for its integer digits (the 1 is the sign's), a
+// value below 0.9 x 10^d has at most d of them and, rounded up by at most
+// half a unit of its last decimal, never reaches 10^d. 0 (no value) when d
+// is below 1.
+constexpr double short_field_bound(int width, int precision, bool point) {
+    const int digits = width - 1 - (point ? 1 : 0) - precision;
+    double bound = digits >= 1 ? 9.0 : 0.0;
+    for (int i = 1; i < digits; ++i) bound *= 10;
+    return bound;
+}
+
+template <int Precision>
+struct short_field_bounds {
+    double bound[2][QUICK_WIDTH + 1];  // [point][width]
+    constexpr short_field_bounds() : bound{} {
+        for (int width = 0; width <= QUICK_WIDTH; ++width) {
+            bound[0][width] = short_field_bound(width, Precision, false);
+            bound[1][width] = short_field_bound(width, Precision, true);
+        }
+    }
+};
+
+template <int Precision>
+inline constexpr short_field_bounds<Precision> SHORT_FIELD_BOUNDS;
+
 // Writes the field of a quick fixed conversion with `Precision` decimals
 // (is_quick_fixed) of `value` at `to` and gives its end; nullptr, with
 // nothing written, when fixed_units_quick cannot decide the value (it
@@ -107,8 +153,9 @@ inline bool is_quick_fixed(const conversion_spec& spec) {
 template <int Precision>
 char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec& spec,
                              double value) {
+    const double magnitude = std::fabs(value);
     std::uint64_t units = 0;
-    if (value != 0 && !fixed_units_quick(std::fabs(value), Precision, units)) return nullptr;
+    if (value != 0 && !fixed_units_quick(magnitude, Precision, units)) return nullptr;
 
     constexpr std::uint64_t SCALE = POWER_OF_TEN[Precision];
     const std::uint64_t whole = units / SCALE;
@@ -120,19 +167,17 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     const std::size_t length =
         sign + static_cast<std::size_t>(whole_digits) + (point ? 1 : 0) + Precision;
     const auto width = static_cast<std::size_t>(spec.width);
+    // Where the field ends decides where the next text goes. For a value
+    // that is known to fit the width, that end comes from a comparison of
+    // the value, not from its digits, so the next field need not wait for
+    // this one's conversion.
+    if (magnitude < SHORT_FIELD_BOUNDS<Precision>.bound[point ? 1 : 0][width]) {
+        if (static_cast<std::size_t>(limit - to) < width) return nullptr;
+        return put_quick_field(to, width, length, whole, whole_digits, fraction, Precision, point);
+    }
     const std::size_t field = width > length ? width : length;
     if (static_cast<std::size_t>(limit - to) < field) return nullptr;
-
-    // The padding: the whole field is filled with blanks by a few
-    // overlapping stores, and the text then overwrites all but the padding.
-    const std::size_t pad = field - length;
-    if (pad != 0) fill_blanks(to, field);
-    // The sign's place is the first after the padding; without a sign the
-    // first digit lands on it.
-    to[pad] = '-';
-    char* const end = to + field;
-    put_fixed_parts(end, whole, whole_digits, fraction, Precision, point);
-    return end;
+    return put_quick_field(to, field, length, whole, whole_digits, fraction, Precision, point);
 }
 
 template <int... Precisions>

@@ -100,4 +100,36 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
     std::printf("reference check: %ld values, precisions 0 to 20, %%f and %%e\n", checked.load());
 }
 
+// Right-aligned fields whose value lies at the magnitude where the text
+// just fills the width, or just passes it: below 0.9 x 10^d, with d the
+// places left for integer digits, the field is the width alone; at and
+// above, the text decides. Both the format and a prepared format, which
+// chooses its writer when it is prepared.
+TEST(ReferenceRule, FieldsAtTheWidthBoundary) {
+    char format_text[16];
+    char actual[128];
+    char prepared_actual[128];
+    for (int width = 1; width <= 26; ++width) {
+        for (int precision = 0; precision <= 19; ++precision) {
+            std::snprintf(format_text, sizeof format_text, "%%%d.%dlf", width, precision);
+            const conio::prepared_format prepared(format_text);
+            const int digits = std::max(1, width - 2 - precision);
+            const double bound = 0.9 * std::pow(10.0, digits);
+            const double unit = std::pow(10.0, -precision);
+            for (double value : {bound, std::nextafter(bound, 0.0), std::nextafter(bound, 1e300),
+                                 10 * bound / 9 - unit / 2, 10 * bound / 9 - unit, bound / 10}) {
+                for (double signed_value : {value, -value}) {
+                    std::string expected = reference::fixed(signed_value, precision);
+                    if (expected.size() < static_cast<std::size_t>(width))
+                        expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
+                    conio::format(actual, sizeof actual, format_text, signed_value);
+                    prepared.format(prepared_actual, sizeof prepared_actual, signed_value);
+                    EXPECT_EQ(actual, expected) << format_text << " of " << signed_value;
+                    EXPECT_EQ(prepared_actual, expected) << format_text << " of " << signed_value;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
