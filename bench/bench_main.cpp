@@ -1,5 +1,6 @@
 // Runs the benchmarks, then prints for each pair the ratio of our time to
-// the C library's (medians when repetitions are asked for), and fails when
+// the peer's (medians when repetitions are asked for) beside its target
+// where it has one, and fails when
 // any of our outputs differed from the exact reference.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,31 @@
 #include "bench_values.hpp"
 
 namespace {
+
+// The ratios we hold ourselves to: at most `ratio` of the peer's time.
+struct target {
+    const char* job;
+    const char* peer;
+    double ratio;
+};
+constexpr target TARGETS[] = {
+    {"table ", "unformatted", 2.0},
+    {"table ", "fprintf", 0.20},
+    {"format ", "to_chars", 0.8},
+    {"format %6.3lf [-1000,1000)", "snprintf", 0.12},
+    {"ndec 1", "conio_format+from_chars", 1.0},
+};
+
+// The target for `job` against `peer`, or 0 when there is none. A
+// target's job ending in a blank names every job that begins with it.
+double target_for(const std::string& job, const std::string& peer) {
+    for (const target& t : TARGETS) {
+        const std::string name = t.job;
+        const bool matches = name.back() == ' ' ? job.rfind(name, 0) == 0 : job == name;
+        if (matches && peer == t.peer) return t.ratio;
+    }
+    return 0;
+}
 
 // Keeps the real time of each benchmark: its median, or its only run.
 class ratio_reporter : public benchmark::ConsoleReporter {
@@ -34,8 +60,15 @@ public:
             for (const auto& [other, other_time] : times_) {
                 const std::size_t slash = other.find('/');
                 if (other.rfind("ours/", 0) == 0 || other.substr(slash + 1) != job) continue;
-                std::printf("%-44s %14.1f %14.1f %8.3f  vs %s\n", job.c_str(), time, other_time,
-                            time / other_time, other.substr(0, slash).c_str());
+                const std::string peer = other.substr(0, slash);
+                const double ratio = time / other_time;
+                const double limit = target_for(job, peer);
+                char verdict[40] = "";
+                if (limit > 0)
+                    std::snprintf(verdict, sizeof verdict, "  target <= %.2f %s", limit,
+                                  ratio <= limit ? "met" : "NOT MET");
+                std::printf("%-44s %14.1f %14.1f %8.3f  vs %s%s\n", job.c_str(), time, other_time,
+                            ratio, peer.c_str(), verdict);
             }
         }
     }
