@@ -28,11 +28,14 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY groove)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GROOVE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The programs' library dependencies (libc, libstdc++, ALSA where it was
-# found) are read from the binaries where the Debian tool for it is present.
+# The programs' library dependencies (libc, libstdc++) are read from the binaries where the Debian tool for it is present.
 find_program(GROOVE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(GROOVE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+# ALSA is loaded only when a tone plays: recommended, not required.
+if(GROOVE_SOUND_PACKAGE)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${GROOVE_SOUND_PACKAGE}")
 endif()
 
 if(WIN32)
