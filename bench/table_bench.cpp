@@ -1,7 +1,8 @@
 // The whole table writer for a table of a million rows, beside an fprintf
 // loop over the same values and a single fwrite of the same bytes; and, to
 // show what the rest of the work costs, the same loop with std::to_chars
-// rows and with rows that need no conversion at all.
+// rows, with our conversion called directly and with rows that need no
+// conversion at all.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 
 #include "app/groove.hpp"
 #include "bench_values.hpp"
+#include "conio/float_text.hpp"
 #include "reference_rule.hpp"
 
 namespace {
@@ -162,6 +164,33 @@ void unformatted_rows(benchmark::State& state) {
     }
 }
 
+// The same rows through the library's own writer for "%6.3lf" called
+// directly, without the prepared format around it: how much of our time is
+// the conversion itself and how much the walk over the row's pieces. A
+// value that writer leaves undecided goes through the whole formatter, as
+// in the program.
+char* put_six_three(char* to, double value) {
+    static const conio::detail::conversion_spec spec{0, 6, 3, conio::detail::length_modifier::l,
+                                                     'f'};
+    char* const end = conio::detail::write_quick_fixed_with<3>(to, to + 64, spec, value);
+    return end != nullptr ? end : to + conio::format(to, 64, "%6.3lf", value);
+}
+
+void kernel_rows(benchmark::State& state) {
+    set_default_groove();
+    for (auto _ : state) {
+        write_rows([](char* to, double x, double doc) {
+            to = put_six_three(to, x);
+            *to++ = ' ';
+            *to++ = ' ';
+            to = put_six_three(to, doc);
+            *to++ = '\r';
+            *to++ = '\n';
+            return to;
+        });
+    }
+}
+
 std::string our_bytes() {
     write_ours();
     std::ifstream in(table_path(), std::ios::binary);
@@ -218,6 +247,8 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("to_chars/table 1000001 rows", to_chars_rows)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("unformatted/table 1000001 rows", unformatted_rows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("kernel/table 1000001 rows", kernel_rows)
         ->Unit(benchmark::kMillisecond);
     return true;
 }();
