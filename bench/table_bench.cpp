@@ -137,14 +137,16 @@ void write_rows(const MakeRow& make_row) {
     std::fclose(file);
 }
 
-void to_chars_rows(benchmark::State& state) {
+// The rows "%6.3lf  %6.3lf\r\n" with each number written by `put`.
+template <char* (*put)(char*, double)>
+void rows_put_by(benchmark::State& state) {
     set_default_groove();
     for (auto _ : state) {
         write_rows([](char* to, double x, double doc) {
-            to = put_in_six(to, x);
+            to = put(to, x);
             *to++ = ' ';
             *to++ = ' ';
-            to = put_in_six(to, doc);
+            to = put(to, doc);
             *to++ = '\r';
             *to++ = '\n';
             return to;
@@ -174,21 +176,6 @@ char* put_six_three(char* to, double value) {
                                                      'f'};
     char* const end = conio::detail::write_quick_fixed_with<3>(to, to + 64, spec, value);
     return end != nullptr ? end : to + conio::format(to, 64, "%6.3lf", value);
-}
-
-void kernel_rows(benchmark::State& state) {
-    set_default_groove();
-    for (auto _ : state) {
-        write_rows([](char* to, double x, double doc) {
-            to = put_six_three(to, x);
-            *to++ = ' ';
-            *to++ = ' ';
-            to = put_six_three(to, doc);
-            *to++ = '\r';
-            *to++ = '\n';
-            return to;
-        });
-    }
 }
 
 std::string our_bytes() {
@@ -244,11 +231,11 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fwrite/table 1000001 rows", single_fwrite)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("to_chars/table 1000001 rows", to_chars_rows)
+    benchmark::RegisterBenchmark("to_chars/table 1000001 rows", rows_put_by<put_in_six>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("unformatted/table 1000001 rows", unformatted_rows)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("kernel/table 1000001 rows", kernel_rows)
+    benchmark::RegisterBenchmark("kernel/table 1000001 rows", rows_put_by<put_six_three>)
         ->Unit(benchmark::kMillisecond);
     return true;
 }();
