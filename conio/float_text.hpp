@@ -163,7 +163,8 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     // A zero of either sign shows no minus; any other negative value does.
     const std::size_t sign = value < 0 ? 1 : 0;
     const bool point = Precision > 0 || (spec.flags & FLAG_ALT) != 0;
-    const int whole_digits = digit_count(whole);
+    // One integer digit is the usual case of a table; it needs no count.
+    const int whole_digits = whole < 10 ? 1 : digit_count(whole);
     const std::size_t length =
         sign + static_cast<std::size_t>(whole_digits) + (point ? 1 : 0) + Precision;
     const auto width = static_cast<std::size_t>(spec.width);
