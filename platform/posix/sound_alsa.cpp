@@ -64,8 +64,8 @@ bool alsa_open() {
         playback = nullptr;
         return false;
     }
-    if (alsa.set_params(playback, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                        SAMPLE_RATE, 1, LATENCY_US) < 0) {
+    if (alsa.set_params(playback, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SAMPLE_RATE,
+                        1, LATENCY_US) < 0) {
         alsa.close(playback);
         playback = nullptr;
         return false;
