@@ -3,6 +3,13 @@
 
 namespace plan_messages {
 
+// The names of the nose point touched off for Z, one per reference.
+struct z_reference_texts {
+    const char* centre;
+    const char* left;
+    const char* right;
+};
+
 inline constexpr char PROGRAM[] = "groove-plan";
 inline constexpr char VERSION_LINE[] = "groove-plan 1.0.0\n";
 inline constexpr char DESCRIPTION[] =
@@ -67,9 +74,9 @@ inline constexpr char OUTSIDE_DIAMETER[] = "outside diameter";
 inline constexpr char BORE_DIAMETER[] = "bore diameter";
 inline constexpr char TABLE_Z_RULE[] =
     "Z: %s, the groove centre line's Z + x (the first edge toward +Z); X: the tip's %s\n";
-inline constexpr char Z_OF_CENTRE[] = "Z of the nose centre";
-inline constexpr char Z_OF_LEFT[] = "Z of the nose's left side (centre - tool radius)";
-inline constexpr char Z_OF_RIGHT[] = "Z of the nose's right side (centre + tool radius)";
+inline constexpr z_reference_texts TABLE_Z_OF = {
+    "Z of the nose centre", "Z of the nose's left side (centre - tool radius)",
+    "Z of the nose's right side (centre + tool radius)"};
 inline constexpr char DIAMETER_WORD[] = "diameter";
 inline constexpr char RADIUS_WORD[] = "radius";
 inline constexpr char TABLE_MOVES[] =
@@ -110,9 +117,8 @@ inline constexpr char GCODE_OUTSIDE[] = "OUTSIDE DIAMETER";
 inline constexpr char GCODE_BORE[] = "BORE";
 inline constexpr char GCODE_Z_RULE[] =
     "(Z IS THE %s AT THE CENTRE LINE Z + X, FIRST EDGE TOWARD +Z; X IS THE TIP DIAMETER)\n";
-inline constexpr char GCODE_Z_CENTRE[] = "NOSE CENTRE";
-inline constexpr char GCODE_Z_LEFT[] = "NOSE LEFT SIDE";
-inline constexpr char GCODE_Z_RIGHT[] = "NOSE RIGHT SIDE";
+inline constexpr z_reference_texts GCODE_Z_OF = {"NOSE CENTRE", "NOSE LEFT SIDE",
+                                                 "NOSE RIGHT SIDE"};
 inline constexpr char GCODE_CLEARANCE[] = "(CLEARANCE DIAMETER %s, FEED %s PER MINUTE)\n";
 inline constexpr char GCODE_ONE_FLANK[] = "ONE FLANK";
 inline constexpr char GCODE_BOTH_FLANKS[] = "BOTH FLANKS";

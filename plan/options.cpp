@@ -234,6 +234,16 @@ int refuse_parse_error(const CLI::ParseError& error) {
     return refuse(EXIT_USAGE, line);
 }
 
+// An option that takes a value shown as `type_name` in the help; given
+// more than once, the last one counts.
+template <typename Value>
+CLI::Option* add_value(CLI::App& app, const char* names, Value& value, const char* help,
+                       const char* type_name) {
+    return app.add_option(names, value, help)
+        ->type_name(type_name)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
 }  // namespace
 
 int refuse(int status, const char* line) {
@@ -248,68 +258,35 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     raw = raw_options{};
     CLI::App app{text::DESCRIPTION, text::PROGRAM};
     app.set_version_flag("--version", text::VERSION_LINE, text::HELP_VERSION);
-    const auto last = CLI::MultiOptionPolicy::TakeLast;
-    app.add_option("-R,--radius", raw.radius, text::HELP_RADIUS)
-        ->type_name("R")
-        ->multi_option_policy(last);
-    app.add_option("-d,--tool", raw.tool, text::HELP_TOOL)
-        ->type_name("D")
-        ->multi_option_policy(last);
-    app.add_option("-u,--units", raw.units, text::HELP_UNITS)
-        ->type_name("UNITS")
-        ->check(CLI::IsMember({"in", "mm"}))
-        ->multi_option_policy(last);
-    app.add_option("--step-x", raw.step_x, text::HELP_STEP_X)
-        ->type_name("DX")
-        ->multi_option_policy(last);
-    app.add_option("--step-deg", raw.step_deg, text::HELP_STEP_DEG)
-        ->type_name("A")
-        ->multi_option_policy(last);
-    app.add_option("--cusp", raw.cusp, text::HELP_CUSP)->type_name("H")->multi_option_policy(last);
-    app.add_option("--max-cut", raw.max_cut, text::HELP_MAX_CUT)
-        ->type_name("S")
-        ->multi_option_policy(last);
+    add_value(app, "-R,--radius", raw.radius, text::HELP_RADIUS, "R");
+    add_value(app, "-d,--tool", raw.tool, text::HELP_TOOL, "D");
+    add_value(app, "-u,--units", raw.units, text::HELP_UNITS, "UNITS")
+        ->check(CLI::IsMember({"in", "mm"}));
+    add_value(app, "--step-x", raw.step_x, text::HELP_STEP_X, "DX");
+    add_value(app, "--step-deg", raw.step_deg, text::HELP_STEP_DEG, "A");
+    add_value(app, "--cusp", raw.cusp, text::HELP_CUSP, "H");
+    add_value(app, "--max-cut", raw.max_cut, text::HELP_MAX_CUT, "S");
     app.add_flag("--fit", raw.fit, text::HELP_FIT);
-    app.add_option("--flanks", raw.flanks, text::HELP_FLANKS)
-        ->type_name("FLANKS")
-        ->check(CLI::IsMember({"one", "both"}))
-        ->multi_option_policy(last);
-    app.add_option("--od", raw.od, text::HELP_OD)->type_name("D")->multi_option_policy(last);
-    app.add_option("--bore", raw.bore, text::HELP_BORE)->type_name("D")->multi_option_policy(last);
-    app.add_option("--centre-depth", raw.centre_depth, text::HELP_CENTRE_DEPTH)
-        ->type_name("C")
-        ->multi_option_policy(last);
-    app.add_option("--zc", raw.zc, text::HELP_ZC)->type_name("Z")->multi_option_policy(last);
-    app.add_option("--zref", raw.zref, text::HELP_ZREF)
-        ->type_name("POINT")
-        ->check(CLI::IsMember({"centre", "left", "right"}))
-        ->multi_option_policy(last);
-    app.add_option("--dial", raw.dial, text::HELP_DIAL)
-        ->type_name("DIAL")
-        ->check(CLI::IsMember({"diameter", "radius"}))
-        ->multi_option_policy(last);
-    app.add_option("-f,--format", raw.format, text::HELP_FORMAT)
-        ->type_name("FORMAT")
-        ->check(CLI::IsMember({"table", "csv", "gcode", "svg", "cutpath"}))
-        ->multi_option_policy(last);
-    app.add_option("-o,--output", raw.output, text::HELP_OUTPUT)
-        ->type_name("FILE")
-        ->multi_option_policy(last);
-    app.add_option("--decimals", raw.decimals, text::HELP_DECIMALS)
-        ->type_name("N")
-        ->multi_option_policy(last);
-    app.add_option("--dialect", raw.dialect, text::HELP_DIALECT)
-        ->type_name("DIALECT")
-        ->check(CLI::IsMember({"fanuc", "linuxcnc", "g1"}))
-        ->multi_option_policy(last);
-    app.add_option("--feed", raw.feed, text::HELP_FEED)->type_name("F")->multi_option_policy(last);
-    app.add_option("--clearance", raw.clearance, text::HELP_CLEARANCE)
-        ->type_name("C")
-        ->multi_option_policy(last);
-    app.add_option("--finish", raw.finish, text::HELP_FINISH)
-        ->type_name("FINISH")
-        ->check(CLI::IsMember({"arc", "none"}))
-        ->multi_option_policy(last);
+    add_value(app, "--flanks", raw.flanks, text::HELP_FLANKS, "FLANKS")
+        ->check(CLI::IsMember({"one", "both"}));
+    add_value(app, "--od", raw.od, text::HELP_OD, "D");
+    add_value(app, "--bore", raw.bore, text::HELP_BORE, "D");
+    add_value(app, "--centre-depth", raw.centre_depth, text::HELP_CENTRE_DEPTH, "C");
+    add_value(app, "--zc", raw.zc, text::HELP_ZC, "Z");
+    add_value(app, "--zref", raw.zref, text::HELP_ZREF, "POINT")
+        ->check(CLI::IsMember({"centre", "left", "right"}));
+    add_value(app, "--dial", raw.dial, text::HELP_DIAL, "DIAL")
+        ->check(CLI::IsMember({"diameter", "radius"}));
+    add_value(app, "-f,--format", raw.format, text::HELP_FORMAT, "FORMAT")
+        ->check(CLI::IsMember({"table", "csv", "gcode", "svg", "cutpath"}));
+    add_value(app, "-o,--output", raw.output, text::HELP_OUTPUT, "FILE");
+    add_value(app, "--decimals", raw.decimals, text::HELP_DECIMALS, "N");
+    add_value(app, "--dialect", raw.dialect, text::HELP_DIALECT, "DIALECT")
+        ->check(CLI::IsMember({"fanuc", "linuxcnc", "g1"}));
+    add_value(app, "--feed", raw.feed, text::HELP_FEED, "F");
+    add_value(app, "--clearance", raw.clearance, text::HELP_CLEARANCE, "C");
+    add_value(app, "--finish", raw.finish, text::HELP_FINISH, "FINISH")
+        ->check(CLI::IsMember({"arc", "none"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

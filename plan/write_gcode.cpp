@@ -21,15 +21,6 @@ constexpr double CHORD_TOLERANCE_MM = 0.002;
 constexpr double HALF_TURN_DEG = 180.0;
 constexpr double QUARTER_TURN_DEG = 90.0;
 
-const char* z_rule(geometry::z_reference reference) {
-    switch (reference) {
-        case geometry::z_reference::left: return text::GCODE_Z_LEFT;
-        case geometry::z_reference::right: return text::GCODE_Z_RIGHT;
-        case geometry::z_reference::centre: break;
-    }
-    return text::GCODE_Z_CENTRE;
-}
-
 constexpr int ANGLE_DECIMALS = 4;
 
 void write_steps(const groove_plan& plan, block_output::file& out) {
@@ -75,7 +66,8 @@ void write_comments(const groove_plan& plan, block_output::file& out) {
         where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
         fixed(where.diameter, decimals).text, fixed(where.centre_depth, decimals).text,
         fixed(where.centre_z, decimals).text);
-    block_output::print(out, text::GCODE_Z_RULE, z_rule(where.reference));
+    block_output::print(out, text::GCODE_Z_RULE,
+                        z_reference_text(where.reference, text::GCODE_Z_OF));
     block_output::print(
         out, text::GCODE_CLEARANCE,
         fixed(geometry::clearance_diameter(where, plan.options.clearance), decimals).text,

@@ -17,15 +17,6 @@ constexpr double WIDEST_ANGLE = 180.0;
 // A row of nine columns of the longest numbers fits.
 constexpr std::size_t LINE_SIZE = 12 * NUMBER_SIZE;
 
-const char* z_rule(geometry::z_reference reference) {
-    switch (reference) {
-        case geometry::z_reference::left: return text::Z_OF_LEFT;
-        case geometry::z_reference::right: return text::Z_OF_RIGHT;
-        case geometry::z_reference::centre: break;
-    }
-    return text::Z_OF_CENTRE;
-}
-
 struct column_widths {
     int row, angle, x, doc, cusp, z, dial_x, move_z, infeed;
 };
@@ -85,7 +76,8 @@ void write_header(const groove_plan& plan, block_output::file& out) {
         fixed(where.centre_z, decimals).text);
     const char* dial =
         where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
-    block_output::print(out, text::TABLE_Z_RULE, z_rule(where.reference), dial);
+    block_output::print(out, text::TABLE_Z_RULE,
+                        z_reference_text(where.reference, text::TABLE_Z_OF), dial);
     block_output::print(out, text::TABLE_MOVES, dial);
 }
 

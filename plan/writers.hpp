@@ -5,6 +5,7 @@
 
 #include "block_output/block_output.hpp"
 #include "plan/groove_plan.hpp"
+#include "plan/messages.hpp"
 
 namespace plan {
 
@@ -17,5 +18,16 @@ void write_cutpath(const groove_plan& plan, block_output::file& out);
 // The step line of a header, shared by the table, the G-code and the
 // picture: how the stops were laid out.
 void describe_steps(const groove_plan& plan, char* text, std::size_t size);
+
+// The name in `texts` of the nose point that `reference` touches off for Z.
+inline const char* z_reference_text(geometry::z_reference reference,
+                                    const plan_messages::z_reference_texts& texts) {
+    switch (reference) {
+        case geometry::z_reference::left: return texts.left;
+        case geometry::z_reference::right: return texts.right;
+        case geometry::z_reference::centre: break;
+    }
+    return texts.centre;
+}
 
 }  // namespace plan
