@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "conio/compiled_format.hpp"
 #include "conio/format_args.hpp"
 
 namespace conio {
@@ -158,6 +159,22 @@ public:
 
 private:
     detail::prepared_pieces pieces_;
+};
+
+// A format parsed when the program is compiled, for the one format of a
+// table's rows: `Text` names a constexpr character array (a format text
+// that cannot change). Gives exactly the text that format() gives. When
+// every piece is literal text or a fixed conversion (f or F without flags
+// but '#') and every argument a floating value, each piece is written by
+// code chosen for it when the program is compiled; any other format or
+// value is written as format() writes it.
+template <const char* Text>
+class compiled_format {
+public:
+    template <typename... Args>
+    std::size_t format(char* out, std::size_t size, const Args&... args) const {
+        return detail::format_compiled<Text>(out, size, args...);
+    }
 };
 
 // Formats straight onto the console, however long the text.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,7 +94,7 @@ inline constexpr int QUICK_PRECISION = 19;  // fixed_units_quick's own limit
 
 // An f or F conversion without flags (but '#'), a width up to QUICK_WIDTH
 // and a precision up to QUICK_PRECISION.
-inline bool is_quick_fixed(const conversion_spec& spec) {
+constexpr bool is_quick_fixed(const conversion_spec& spec) {
     return (spec.letter == 'f' || spec.letter == 'F') && (spec.flags & ~unsigned{FLAG_ALT}) == 0 &&
            spec.width <= QUICK_WIDTH && spec.precision <= QUICK_PRECISION;
 }
@@ -181,6 +182,76 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     return put_quick_field(to, field, length, whole, whole_digits, fraction, Precision, point);
 }
 
+// ---- The short fixed conversion ----
+
+inline constexpr int SHORT_PRECISION_LIMIT = 3;
+inline constexpr int SHORT_WIDTH_LIMIT = 16;
+
+// A quick fixed conversion with 1 to 3 decimals and a width from 4 to 16
+// that leaves room for at least one integer digit: a table's column. Its
+// values below the width's bound take write_short_fixed_with.
+constexpr bool is_short_fixed(const conversion_spec& spec) {
+    return spec.precision >= 1 && spec.precision <= SHORT_PRECISION_LIMIT &&
+           spec.width <= SHORT_WIDTH_LIMIT &&
+           short_field_bound(spec.width, spec.precision, true) > 0;
+}
+
+// write_quick_fixed_with for a short fixed conversion (is_short_fixed),
+// shortened for a value below its width's bound, which fills its field
+// exactly; any other value, or too little room, goes to
+// write_quick_fixed_with.
+//
+// Why the shortening holds, with d = width - 2 - Precision integer digits
+// and a value x below 0.9 x 10^d (short_field_bound):
+// - x < 10^d <= 10^13 < 2^52, so x = significand / 2^shift with shift >= 1,
+//   and significand x 10^Precision < 2^63 fits one 64-bit product;
+// - floor(log10 x) <= d - 1, so k (see fixed_units_quick) is at least
+//   18 - width >= 2, and 3 x (18 - width) bits of the band are enough to
+//   prove a fraction below one half (fewer bits than k allows: a stricter
+//   test, never a wrong one);
+// - shift >= 64 means x < 2^-11: x x 10^3 < 0.49, and rounded to 16 digits
+//   and then at the third decimal it is 0 (zero and the subnormals too).
+template <int Precision>
+CONIO_ALWAYS_INLINE char* write_short_fixed_with(char* to, const char* limit,
+                                                 const conversion_spec& spec, double value) {
+    static_assert(Precision >= 1 && Precision <= SHORT_PRECISION_LIMIT);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude_bits = bits & ~(std::uint64_t{1} << 63);
+    const int width = spec.width;
+    if (!(std::bit_cast<double>(magnitude_bits) < SHORT_FIELD_BOUNDS<Precision>.bound[1][width]) ||
+        limit - to < width) [[unlikely]] {
+        return write_quick_fixed_with<Precision>(to, limit, spec, value);
+    }
+    const int shift = 1075 - static_cast<int>(magnitude_bits >> 52);
+    std::uint64_t units = 0;
+    if (shift < 64) [[likely]] {
+        const std::uint64_t significand =
+            (magnitude_bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        const std::uint64_t product = significand * POWER_OF_TEN[Precision];
+        const std::uint64_t fraction = product << (64 - shift);  // the half bit on top
+        // Undecided: below one half with all of the band's bits ones. One
+        // comparison, and no branch on the half bit, which goes either way
+        // at random.
+        const int checked = 3 * (18 - width) < 63 ? 3 * (18 - width) : 63;
+        if ((fraction >> (63 - checked)) == (std::uint64_t{1} << checked) - 1) [[unlikely]] {
+            return write_quick_fixed_with<Precision>(to, limit, spec, value);
+        }
+        units = (product >> shift) + (fraction >> 63);
+    }
+    constexpr std::uint64_t SCALE = POWER_OF_TEN[Precision];
+    const std::uint64_t whole = units / SCALE;
+    const auto fraction = static_cast<std::uint32_t>(units % SCALE);
+    const int whole_digits = whole < 10 ? 1 : digit_count(whole);
+    // A zero of either sign shows no minus; any other negative value does.
+    const int sign = value < 0 ? 1 : 0;
+    const int length = sign + whole_digits + 1 + Precision;
+    fill_blanks(to, static_cast<std::size_t>(width));
+    to[width - length] = '-';
+    char* const end = to + width;
+    put_fixed_parts(end, whole, whole_digits, fraction, Precision, true);
+    return end;
+}
+
 template <int... Precisions>
 constexpr auto quick_fixed_writers(std::integer_sequence<int, Precisions...>) {
     return std::array<quick_fixed_writer, sizeof...(Precisions)>{
@@ -190,9 +261,13 @@ constexpr auto quick_fixed_writers(std::integer_sequence<int, Precisions...>) {
 inline constexpr auto QUICK_FIXED_WRITERS =
     quick_fixed_writers(std::make_integer_sequence<int, QUICK_PRECISION + 1>{});
 
+inline constexpr quick_fixed_writer SHORT_FIXED_WRITERS[SHORT_PRECISION_LIMIT + 1] = {
+    nullptr, &write_short_fixed_with<1>, &write_short_fixed_with<2>, &write_short_fixed_with<3>};
+
 // Writes a quick fixed conversion (is_quick_fixed) of `value` at `to`; see
-// write_quick_fixed_with.
+// write_quick_fixed_with and write_short_fixed_with.
 inline quick_fixed_writer quick_fixed_writer_for(const conversion_spec& spec) {
+    if (is_short_fixed(spec)) return SHORT_FIXED_WRITERS[spec.precision];
     return QUICK_FIXED_WRITERS[spec.precision < 0 ? 6 : spec.precision];
 }
 

@@ -20,13 +20,13 @@ inline constexpr char HEADING_X[] = "X";
 inline constexpr char HEADING_DOC[] = "DOC";
 
 // Writes the header lines, then one row per step of the accumulated walk.
-// print(format, args...) takes a format text or a conio::prepared_format
+// print(format, args...) takes a format text or a conio::compiled_format
 // with its numbers; on_row(row) sees each row before it is printed.
 template <typename Print, typename OnRow>
 void write_cutpath_file(Print&& print, double groove_radius, double tool_diameter,
                         const geometry::cutpath_input& input, OnRow&& on_row) {
-    // The row format is parsed once for the whole table.
-    const conio::prepared_format row(FILE_ROW);
+    // The row format is parsed when the program is compiled.
+    constexpr conio::compiled_format<FILE_ROW> row;
     print(FILE_GROOVE_RADIUS, groove_radius);
     print(FILE_TOOL_DIAMETER, tool_diameter);
     print(FILE_HEADINGS, HEADING_X, HEADING_DOC);

@@ -1,7 +1,8 @@
 // The formatter: any format text with arguments of every type. The length
 // returned is the whole text's, nothing is written past `size`, the text
 // is NUL-terminated and is the start of the whole text; the same format
-// prepared once gives the same bytes and length.
+// prepared once, or compiled into the program, gives the same bytes and
+// length.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,22 @@
 
 #include "conio/conio.hpp"
 #include "fuzz_input.hpp"
+
+constexpr char TABLE_ROW[] = "%6.3lf  %6.3lf\r\n";
+constexpr char FIXED_FIELDS[] = "%4.1f|%16.2lf|%.9f";
+
+// A format compiled into the program gives the bytes and length that the
+// same format gives, and writes nothing past `size`.
+template <const char* Text, typename... Args>
+void check_compiled(std::size_t size, const Args&... args) {
+    constexpr std::size_t GUARD = 16;
+    std::vector<char> expected(size + GUARD, '\x5a');
+    std::vector<char> actual(size + GUARD, '\x5a');
+    constexpr conio::compiled_format<Text> compiled;
+    FUZZ_CHECK(compiled.format(actual.data(), size, args...) ==
+               conio::format(expected.data(), size, Text, args...));
+    FUZZ_CHECK(actual == expected);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_input input(data, size);
@@ -61,5 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(prepared.format(kept.data(), buffer_size, floating, other, -floating, integer) ==
                plain_length);
     FUZZ_CHECK(kept == plain);
+
+    // Compiled: the same text as the format gives, in the same buffer.
+    check_compiled<TABLE_ROW>(buffer_size, floating, other);
+    check_compiled<TABLE_ROW>(buffer_size, -floating, floating * 1e-3);
+    check_compiled<FIXED_FIELDS>(buffer_size, floating, other, floating / 7);
     return 0;
 }

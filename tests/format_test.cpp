@@ -222,6 +222,54 @@ TEST(FormatPrepared, SameTextAsFormat) {
     EXPECT_STREQ(out, " 0.875 ");
 }
 
+// Formats compiled into the program: the table's row, the other short
+// and quick fixed widths, a directive the compiled code does not write
+// (it goes the way of format()), and literal text alone.
+constexpr char ROW[] = "%6.3lf  %6.3lf\r\n";
+constexpr char SHORT_AND_QUICK[] = "[%4.1f|%16.1lf|%10.2F|%.3f|%#5.0f|%24.19f]";
+constexpr char MIXED[] = "%6.3lf %d";
+constexpr char LITERAL[] = "no 100%% conversion";
+
+template <const char* Text, typename... Args>
+void expect_compiled_like_format(const Args&... args) {
+    constexpr conio::compiled_format<Text> compiled;
+    // Every buffer size, from none to more than the text needs: the cut
+    // text, its NUL and the length match format() and nothing is written
+    // past the size.
+    for (std::size_t size = 0; size <= 160; ++size) {
+        char expected[168];
+        char actual[168];
+        std::memset(expected, '#', sizeof expected);
+        std::memset(actual, '#', sizeof actual);
+        const std::size_t expected_length = conio::format(expected, size, Text, args...);
+        const std::size_t actual_length = compiled.format(actual, size, args...);
+        ASSERT_EQ(actual_length, expected_length) << Text << " size " << size;
+        ASSERT_EQ(std::memcmp(actual, expected, sizeof actual), 0) << Text << " size " << size;
+    }
+}
+
+TEST(FormatCompiled, SameTextAsFormat) {
+    // Inside and outside the short field's bound, negative values that
+    // round to zero, zeros of both signs, subnormals, half-way values,
+    // the largest doubles, infinities and NaN.
+    const double values[] = {0.875,   0.125,    8.9994,   8.9995,    -8.9995,  9.0,
+                             99.95,   -0.0004,  -0.0,     0.0,       4.9e-324, 0.0005,
+                             0.00049, 1.0005,   2.675,    1e13,      8.99e12,  -123456.5,
+                             1e300,   -DBL_MAX, INFINITY, -INFINITY, NAN,      0.1 + 0.2};
+    for (const double a : values) {
+        for (const double b : {0.5, -2.0, 1e15}) {
+            expect_compiled_like_format<ROW>(a, b);
+            expect_compiled_like_format<SHORT_AND_QUICK>(a, b, -a, a * 1e-3, b, a);
+            expect_compiled_like_format<MIXED>(a, 7);
+        }
+        expect_compiled_like_format<ROW>(a, 1);  // an integer argument
+        expect_compiled_like_format<ROW>(a);     // an argument short
+        expect_compiled_like_format<ROW>(static_cast<float>(a), a);
+    }
+    expect_compiled_like_format<LITERAL>();
+    expect_compiled_like_format<LITERAL>(1.0);
+}
+
 TEST(FormatBuffer, CutsLikeSnprintfAndCountsTheWhole) {
     char out[8];
     std::memset(out, '#', sizeof out);

@@ -103,8 +103,31 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
 // Right-aligned fields whose value lies at the magnitude where the text
 // just fills the width, or just passes it: below 0.9 x 10^d, with d the
 // places left for integer digits, the field is the width alone; at and
-// above, the text decides. Both the format and a prepared format, which
-// chooses its writer when it is prepared.
+// above, the text decides. Near zero: zeros of both signs, subnormals and
+// negative values that round to zero.
+std::vector<double> boundary_values(int width, int precision) {
+    const int digits = std::max(1, width - 2 - precision);
+    const double bound = 0.9 * std::pow(10.0, digits);
+    const double unit = std::pow(10.0, -precision);
+    std::vector<double> values;
+    for (double value : {bound, std::nextafter(bound, 0.0), std::nextafter(bound, 1e300),
+                         10 * bound / 9 - unit / 2, 10 * bound / 9 - unit, bound / 10, unit / 2,
+                         std::nextafter(unit / 2, 0.0), 0.0, 4.9e-324, 0x1p-11}) {
+        values.push_back(value);
+        values.push_back(-value);
+    }
+    return values;
+}
+
+std::string expected_field(double value, int width, int precision) {
+    std::string expected = reference::fixed(value, precision);
+    if (expected.size() < static_cast<std::size_t>(width))
+        expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
+    return expected;
+}
+
+// Both the format and a prepared format, which chooses its writer when it
+// is prepared.
 TEST(ReferenceRule, FieldsAtTheWidthBoundary) {
     char format_text[16];
     char actual[128];
@@ -113,23 +136,52 @@ TEST(ReferenceRule, FieldsAtTheWidthBoundary) {
         for (int precision = 0; precision <= 19; ++precision) {
             std::snprintf(format_text, sizeof format_text, "%%%d.%dlf", width, precision);
             const conio::prepared_format prepared(format_text);
-            const int digits = std::max(1, width - 2 - precision);
-            const double bound = 0.9 * std::pow(10.0, digits);
-            const double unit = std::pow(10.0, -precision);
-            for (double value : {bound, std::nextafter(bound, 0.0), std::nextafter(bound, 1e300),
-                                 10 * bound / 9 - unit / 2, 10 * bound / 9 - unit, bound / 10}) {
-                for (double signed_value : {value, -value}) {
-                    std::string expected = reference::fixed(signed_value, precision);
-                    if (expected.size() < static_cast<std::size_t>(width))
-                        expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
-                    conio::format(actual, sizeof actual, format_text, signed_value);
-                    prepared.format(prepared_actual, sizeof prepared_actual, signed_value);
-                    EXPECT_EQ(actual, expected) << format_text << " of " << signed_value;
-                    EXPECT_EQ(prepared_actual, expected) << format_text << " of " << signed_value;
-                }
+            for (const double value : boundary_values(width, precision)) {
+                const std::string expected = expected_field(value, width, precision);
+                conio::format(actual, sizeof actual, format_text, value);
+                prepared.format(prepared_actual, sizeof prepared_actual, value);
+                EXPECT_EQ(actual, expected) << format_text << " of " << value;
+                EXPECT_EQ(prepared_actual, expected) << format_text << " of " << value;
             }
         }
     }
+}
+
+// The same for formats compiled into the program, whose widths are
+// constants of the code that writes them: each short width of the
+// table's writer at each of its precisions, and quick ones beside them.
+template <const char* Text, int Width, int Precision>
+void expect_compiled_fields() {
+    constexpr conio::compiled_format<Text> compiled;
+    char actual[128];
+    for (const double value : boundary_values(Width, Precision)) {
+        compiled.format(actual, sizeof actual, value);
+        EXPECT_EQ(actual, expected_field(value, Width, Precision)) << Text << " of " << value;
+    }
+}
+
+constexpr char F4_1[] = "%4.1lf";
+constexpr char F16_1[] = "%16.1lf";
+constexpr char F5_2[] = "%5.2lf";
+constexpr char F10_2[] = "%10.2lf";
+constexpr char F6_3[] = "%6.3lf";
+constexpr char F15_3[] = "%15.3lf";
+constexpr char F16_3[] = "%16.3lf";
+constexpr char F17_3[] = "%17.3lf";
+constexpr char F6_0[] = "%6.0lf";
+constexpr char F12_9[] = "%12.9lf";
+
+TEST(ReferenceRule, CompiledFieldsAtTheWidthBoundary) {
+    expect_compiled_fields<F4_1, 4, 1>();
+    expect_compiled_fields<F16_1, 16, 1>();
+    expect_compiled_fields<F5_2, 5, 2>();
+    expect_compiled_fields<F10_2, 10, 2>();
+    expect_compiled_fields<F6_3, 6, 3>();
+    expect_compiled_fields<F15_3, 15, 3>();
+    expect_compiled_fields<F16_3, 16, 3>();
+    expect_compiled_fields<F17_3, 17, 3>();
+    expect_compiled_fields<F6_0, 6, 0>();
+    expect_compiled_fields<F12_9, 12, 9>();
 }
 
 }  // namespace
