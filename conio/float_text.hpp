@@ -238,17 +238,37 @@ CONIO_ALWAYS_INLINE char* write_short_fixed_with(char* to, const char* limit,
         }
         units = (product >> shift) + (fraction >> 63);
     }
+    // Below the bound the value has at most `places` integer digits, and
+    // its units at most places + Precision digits: a column with room for
+    // one integer digit, a table's usual one, needs no count, and a narrow
+    // one divides in 32 bits. (With the width a constant, as in a compiled
+    // format, these choices are made when the program is compiled.)
+    const int places = width - 2 - Precision;
     constexpr std::uint64_t SCALE = POWER_OF_TEN[Precision];
-    const std::uint64_t whole = units / SCALE;
-    const auto fraction = static_cast<std::uint32_t>(units % SCALE);
-    const int whole_digits = whole < 10 ? 1 : digit_count(whole);
+    std::uint64_t whole = 0;
+    std::uint32_t fraction = 0;
+    if (places + Precision <= 9) {
+        const auto narrow_units = static_cast<std::uint32_t>(units);
+        whole = narrow_units / static_cast<std::uint32_t>(SCALE);
+        fraction = narrow_units % static_cast<std::uint32_t>(SCALE);
+    } else {
+        whole = units / SCALE;
+        fraction = static_cast<std::uint32_t>(units % SCALE);
+    }
+    const int whole_digits = places == 1 || whole < 10 ? 1 : digit_count(whole);
     // A zero of either sign shows no minus; any other negative value does.
     const int sign = value < 0 ? 1 : 0;
     const int length = sign + whole_digits + 1 + Precision;
     fill_blanks(to, static_cast<std::size_t>(width));
     to[width - length] = '-';
     char* const end = to + width;
-    put_fixed_parts(end, whole, whole_digits, fraction, Precision, true);
+    char* const point = put_exact_digits(end, fraction, Precision) - 1;
+    *point = '.';
+    if (places == 1) {
+        point[-1] = static_cast<char>('0' + whole);
+    } else {
+        put_fixed_parts(point, whole, whole_digits, 0, 0, false);
+    }
     return end;
 }
 
