@@ -7,6 +7,8 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -59,8 +61,23 @@ TEST(ReferenceRule, KnownAnswers) {
     EXPECT_EQ(reference::scientific(4.9406564584124654e-324, 2), "4.94e-324");
 }
 
-TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
-    const long count = value_count();
+// `text` right-aligned in at least `width` characters.
+std::string padded(std::string text, int width) {
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+// The text of `value` with `precision` decimals, right-aligned in `width`.
+std::string expected_field(double value, int width, int precision) {
+    return padded(reference::fixed(value, precision), width);
+}
+
+// Runs `check` on `count` random values spread over several threads and
+// fails on the first text of a mismatch it gives ("" when the value
+// agrees). Gives how many values were checked.
+template <typename Check>
+long check_random_values(long count, const Check& check) {
     const unsigned workers = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     std::atomic<long> mismatches{0};
     std::atomic<long> checked{0};
@@ -69,25 +86,9 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
     for (unsigned worker = 0; worker < workers; ++worker) {
         threads.emplace_back([&, worker] {
             std::mt19937_64 random(1000 + worker);
-            char format_text[16];
-            char actual[1024];
             for (long i = worker; i < count; i += workers) {
-                const double value = pick(random);
-                for (int precision = 0; precision <= 20; ++precision) {
-                    for (char letter : {'f', 'e'}) {
-                        std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision,
-                                      letter);
-                        conio::format(actual, sizeof actual, format_text, value);
-                        const std::string expected = letter == 'f'
-                                                         ? reference::fixed(value, precision)
-                                                         : reference::scientific(value, precision);
-                        if (expected != actual && mismatches++ == 0) {
-                            first_mismatch[worker] = std::string(format_text) + " of " +
-                                                     std::to_string(value) + ": " + actual +
-                                                     " != " + expected;
-                        }
-                    }
-                }
+                const std::string mismatch = check(random);
+                if (!mismatch.empty() && mismatches++ == 0) first_mismatch[worker] = mismatch;
                 ++checked;
             }
         });
@@ -97,7 +98,68 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
         if (!text.empty()) ADD_FAILURE() << text;
     }
     EXPECT_EQ(mismatches.load(), 0);
-    std::printf("reference check: %ld values, precisions 0 to 20, %%f and %%e\n", checked.load());
+    return checked.load();
+}
+
+TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
+    const long checked = check_random_values(value_count(), [](std::mt19937_64& random) {
+        const double value = pick(random);
+        char format_text[16];
+        char actual[1024];
+        for (int precision = 0; precision <= 20; ++precision) {
+            for (char letter : {'f', 'e'}) {
+                std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision, letter);
+                conio::format(actual, sizeof actual, format_text, value);
+                const std::string expected = letter == 'f'
+                                                 ? reference::fixed(value, precision)
+                                                 : reference::scientific(value, precision);
+                if (expected != actual) {
+                    return std::string(format_text) + " of " + std::to_string(value) + ": " +
+                           actual + " != " + expected;
+                }
+            }
+        }
+        return std::string();
+    });
+    std::printf("reference check: %ld values, precisions 0 to 20, %%f and %%e\n", checked);
+}
+
+constexpr char TABLE_ROW[] = "%6.3lf  %6.3lf\r\n";
+
+// Columns of a table: every width from 1 to 17 at 1 to 3 decimals, which
+// the short fixed writer takes below each width's bound, and the table's
+// compiled row. Half of the values are random doubles, half lie within a
+// column's reach.
+TEST(ReferenceRule, ColumnsAgreeOnRandomDoubles) {
+    const long checked = check_random_values(value_count(), [](std::mt19937_64& random) {
+        const double value =
+            random() % 2 == 0
+                ? pick(random)
+                : std::ldexp(static_cast<double>(static_cast<std::int64_t>(random()) >> 11),
+                             -static_cast<int>(random() % 60) - 10);
+        char format_text[16];
+        char actual[1024];
+        for (int precision = 1; precision <= 3; ++precision) {
+            const std::string text = reference::fixed(value, precision);
+            for (int width = 1; width <= 17; ++width) {
+                std::snprintf(format_text, sizeof format_text, "%%%d.%dlf", width, precision);
+                conio::format(actual, sizeof actual, format_text, value);
+                if (padded(text, width) != actual) {
+                    return std::string(format_text) + " of " + std::to_string(value) + ": " +
+                           actual + " != " + padded(text, width);
+                }
+            }
+        }
+        constexpr conio::compiled_format<TABLE_ROW> row;
+        row.format(actual, sizeof actual, value, -value);
+        const std::string expected_row =
+            expected_field(value, 6, 3) + "  " + expected_field(-value, 6, 3) + "\r\n";
+        if (expected_row != actual) {
+            return "row of " + std::to_string(value) + ": " + actual + " != " + expected_row;
+        }
+        return std::string();
+    });
+    std::printf("column check: %ld values, widths 1 to 17, 1 to 3 decimals\n", checked);
 }
 
 // Right-aligned fields whose value lies at the magnitude where the text
@@ -117,13 +179,6 @@ std::vector<double> boundary_values(int width, int precision) {
         values.push_back(-value);
     }
     return values;
-}
-
-std::string expected_field(double value, int width, int precision) {
-    std::string expected = reference::fixed(value, precision);
-    if (expected.size() < static_cast<std::size_t>(width))
-        expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
-    return expected;
 }
 
 // Both the format and a prepared format, which chooses its writer when it
