@@ -166,15 +166,17 @@ void unformatted_rows(benchmark::State& state) {
     }
 }
 
-// The same rows through the library's own writer for "%6.3lf" called
-// directly, without the prepared format around it: how much of our time is
-// the conversion itself and how much the walk over the row's pieces. A
+// The same rows through the writer the library chooses for "%6.3lf",
+// called through its pointer as a prepared format calls it, without a row
+// format around it: how much of our time is the conversion itself. A
 // value that writer leaves undecided goes through the whole formatter, as
 // in the program.
 char* put_six_three(char* to, double value) {
     static const conio::detail::conversion_spec spec{0, 6, 3, conio::detail::length_modifier::l,
                                                      'f'};
-    char* const end = conio::detail::write_quick_fixed_with<3>(to, to + 64, spec, value);
+    static const conio::detail::quick_fixed_writer writer =
+        conio::detail::quick_fixed_writer_for(spec);
+    char* const end = writer(to, to + 64, spec, value);
     return end != nullptr ? end : to + conio::format(to, 64, "%6.3lf", value);
 }
 
