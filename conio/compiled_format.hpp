@@ -112,10 +112,12 @@ std::size_t format_compiled(char* out, std::size_t size, const Args&... args) {
     using pieces = compiled_pieces<Text>;
     if constexpr (pieces::QUICK && pieces::CONVERSIONS == sizeof...(Args) &&
                   (std::is_floating_point_v<Args> && ...)) {
-        const double values[] = {0.0, static_cast<double>(args)...};
+        // One place more than the values, so that a format without any
+        // still has an array.
+        const double values[sizeof...(Args) + 1] = {static_cast<double>(args)...};
         char* cursor = out;
         const char* const limit = out + (size == 0 ? 0 : size - 1);
-        if (put_compiled_pieces<Text>(cursor, limit, values + 1,
+        if (put_compiled_pieces<Text>(cursor, limit, values,
                                       std::make_index_sequence<pieces::COUNT>{})) {
             if (size != 0) *cursor = '\0';
             return static_cast<std::size_t>(cursor - out);

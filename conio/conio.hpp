@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "conio/compiled_format.hpp"
 #include "conio/format_args.hpp"
@@ -146,11 +145,6 @@ public:
     std::size_t format(char* out, std::size_t size, const Args&... args) const {
         if constexpr (sizeof...(Args) == 0) {
             return detail::vformat_prepared(out, size, pieces_, nullptr, 0);
-        } else if constexpr (sizeof...(Args) <= detail::PREPARED_PIECES &&
-                             (std::is_floating_point_v<Args> && ...)) {
-            // Floating values alone (a table's rows): no argument kinds to check.
-            const double values[] = {static_cast<double>(args)...};
-            return detail::vformat_prepared_floating(out, size, pieces_, values, sizeof...(Args));
         } else {
             const detail::format_arg packed[] = {detail::make_format_arg(args)...};
             return detail::vformat_prepared(out, size, pieces_, packed, sizeof...(Args));

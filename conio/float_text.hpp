@@ -188,12 +188,12 @@ inline constexpr int SHORT_PRECISION_LIMIT = 3;
 inline constexpr int SHORT_WIDTH_LIMIT = 16;
 
 // A quick fixed conversion with 1 to 3 decimals and a width from 4 to 16
-// that leaves room for at least one integer digit: a table's column. Its
+// that leaves room for at least one integer digit besides the sign and
+// the point (short_field_bound is then above 0): a table's column. Its
 // values below the width's bound take write_short_fixed_with.
 constexpr bool is_short_fixed(const conversion_spec& spec) {
     return spec.precision >= 1 && spec.precision <= SHORT_PRECISION_LIMIT &&
-           spec.width <= SHORT_WIDTH_LIMIT &&
-           short_field_bound(spec.width, spec.precision, true) > 0;
+           spec.width <= SHORT_WIDTH_LIMIT && spec.width - 2 - spec.precision >= 1;
 }
 
 // write_quick_fixed_with for a short fixed conversion (is_short_fixed),

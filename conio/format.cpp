@@ -259,40 +259,6 @@ std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces&
     return static_cast<std::size_t>(cursor - out);
 }
 
-std::size_t vformat_prepared_floating(char* out, std::size_t size, const prepared_pieces& prepared,
-                                      const double* values, std::size_t count) {
-    if (prepared.usable) {
-        // As vformat_prepared, without looking at argument kinds.
-        char* cursor = out;
-        const char* const limit = out + (size == 0 ? 0 : size - 1);
-        std::size_t next = 0;
-        std::size_t i = 0;
-        for (; i < prepared.count; ++i) {
-            const format_piece& piece = prepared.piece[i];
-            if (piece.kind == format_piece::type::literal) {
-                if (static_cast<std::size_t>(limit - cursor) < piece.length) break;
-                copy_short(cursor, piece.text, piece.length);
-                cursor += piece.length;
-            } else {
-                if (piece.kind != format_piece::type::quick_fixed || next == count) break;
-                char* const end = piece.writer(cursor, limit, piece.spec, values[next]);
-                if (end == nullptr) break;
-                cursor = end;
-                ++next;
-            }
-        }
-        if (i == prepared.count) {
-            if (size != 0) *cursor = '\0';
-            return static_cast<std::size_t>(cursor - out);
-        }
-    }
-    // Any other case from the start through the usual arguments (the text
-    // already written is the same text's beginning).
-    format_arg args[PREPARED_PIECES];
-    for (std::size_t i = 0; i < count; ++i) args[i] = make_format_arg(values[i]);
-    return vformat_prepared(out, size, prepared, args, count);
-}
-
 void vprint(const char* format, const format_arg* args, std::size_t count) {
     char buffer[512];
     format_sink sink{buffer, sizeof buffer, 0, 0, drain_to_console, nullptr};

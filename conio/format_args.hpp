@@ -104,9 +104,5 @@ struct prepared_pieces {
 void prepare_format(const char* format, prepared_pieces& prepared);
 std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
                              const format_arg* args, std::size_t count);
-// The same for arguments that are all floating values, given as doubles,
-// at most PREPARED_PIECES of them.
-std::size_t vformat_prepared_floating(char* out, std::size_t size, const prepared_pieces& prepared,
-                                      const double* values, std::size_t count);
 
 }  // namespace conio::detail
