@@ -1,6 +1,7 @@
 #include "plan/groove_plan.hpp"
 
 #include "conio/conio.hpp"
+#include "plan/lathe_program.hpp"
 #include "plan/messages.hpp"
 #include "plan/numbers.hpp"
 
@@ -93,6 +94,7 @@ int make_plan(const plan_options& options, groove_plan& plan) {
             return refuse_with(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
         }
     }
+    if (options.format == output_format::gcode) return check_program(plan);
     return EXIT_WRITTEN;
 }
 

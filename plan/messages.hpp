@@ -26,6 +26,30 @@ inline constexpr char NOT_FINITE[] = "%s %s: must be a finite number";
 inline constexpr char NEGATIVE[] = "%s %s: must be a finite number of 0 or more";
 inline constexpr char TOO_LARGE[] = "%s %s: must be below 1e154";
 inline constexpr char BAD_DECIMALS[] = "%s %s: must be a whole number from 0 to 9";
+inline constexpr char NOT_WHOLE[] = "%s %s: must be a whole number from %ld to %ld";
+inline constexpr char TWO_FEEDS[] = "--feed and --feed-per-min: give one of them";
+inline constexpr char TWO_SPEEDS[] = "--rpm and --css: give one of them";
+inline constexpr char G1_FEED[] =
+    "--feed %s: --dialect g1 feeds per minute only: give --feed-per-min F";
+inline constexpr char G1_NEEDS_FEED_PER_MIN[] =
+    "--dialect g1: feeds per minute only: give --feed-per-min F";
+inline constexpr char FEED_TOO_HIGH[] =
+    "--feed %s: above %s per revolution (--feed is per revolution: give --feed-per-min F for a "
+    "feed per minute)";
+inline constexpr char CSS_NEEDS_MAX[] = "--css %s: needs --max-rpm N, the spindle's limit";
+inline constexpr char MAX_RPM_NEEDS_CSS[] = "--max-rpm %s: needs --css";
+inline constexpr char BORE_NEEDS_FACE[] =
+    "--bore %s: -f gcode needs --face Z, the Z of the part's face";
+inline constexpr char TOO_MANY_DECIMALS[] = "--decimals %s: --dialect %s takes at most %d in %s";
+inline constexpr char NOT_FOR_DIALECT[] = "%s %s: cannot be honoured by --dialect %s";
+inline constexpr char LOST_RESOLUTION[] =
+    "%s %.17G: too large to keep %d decimals (above 2^52 units of the last decimal)";
+inline constexpr char COORDINATE_LOST[] =
+    "-f gcode: the program's coordinate %.17G would not keep %d decimals (above 2^52 units of "
+    "the last decimal)";
+inline constexpr char FEED_ROUNDS_TO_ZERO[] = "%s %.17G: rounds to 0 at %d decimals";
+inline constexpr char TOO_MANY_CHORDS[] =
+    "--dialect g1: the finish would need more than 1000000 chords (give --finish none)";
 inline constexpr char TWO_STEPPINGS[] =
     "%s and %s: give at most one of --step-x, --step-deg, --cusp, --max-cut";
 inline constexpr char OD_AND_BORE[] = "--od and --bore: give one of them";
@@ -41,6 +65,11 @@ inline constexpr char TIP_BELOW_AXIS[] =
     "%s %s: the tip would go below the axis (diameter %s at the deepest stop)";
 inline constexpr char CLEARANCE_BELOW_AXIS[] =
     "--clearance %s: the clearance diameter in the bore would be below 0";
+inline constexpr char BORE_TOO_SMALL[] =
+    "--bore %.17G: the tool's nose (diameter %.17G) with the clearance %.17G either side does not "
+    "go into it";
+inline constexpr char GROOVE_BEFORE_FACE[] =
+    "--face %.17G: the groove (Z %.17G to %.17G) lies wholly in front of the face";
 // Output failures: status 1.
 inline constexpr char WRITE_FAILED[] = "%s: cannot write: %s";
 inline constexpr char STANDARD_OUTPUT[] = "standard output";
@@ -98,44 +127,128 @@ inline constexpr char CSV_PLACED_DIAMETER[] = ",z,x_dia,dz,dx";
 inline constexpr char CSV_PLACED_RADIUS[] = ",z,x_rad,dz,dx";
 inline constexpr char CSV_LINE_END[] = "\r\n";
 
-// G-code.
+// G-code. Comments hold upper case letters, digits, blanks and . , + - / only:
+// no ";" (the end of a block to Fanuc-family software) and no ":" (a
+// program number in ISO code).
 inline constexpr char GCODE_PERCENT[] = "%%\n";
-inline constexpr char GCODE_PROGRAM_NUMBER[] = "O1000 (GROOVE-PLAN)\n";
+inline constexpr char GCODE_PROGRAM_NUMBER[] = "O%04d (GROOVE-PLAN)\n";
 inline constexpr char GCODE_SHAPE[] =
     "(GROOVE RADIUS %s, TOOL DIAMETER %s, PATH RADIUS %s, UNITS %s)\n";
 inline constexpr char GCODE_STEPS[] = "(%u PLUNGES, %s, WORST CUSP %s)\n";
 inline constexpr char GCODE_STEP_X[] = "(STEPS OF %s ALONG X%s)\n";
 inline constexpr char GCODE_STEP_DEG[] = "(STEPS OF %s DEG%s)\n";
 inline constexpr char GCODE_STEP_CUSP[] =
-    "(STEPS OF %s DEG, THE FEWEST FOR A CUSP OF AT MOST %s)\n";
+    "(STEPS OF %s DEG, THE FEWEST FOR A CUSP OF AT MOST %.6G)\n";
 inline constexpr char GCODE_STEP_MAX_CUT[] =
-    "(STEPS OF %s DEG, THE FEWEST FOR A CUT OF AT MOST %s ALONG THE CENTRE PATH)\n";
+    "(STEPS OF %s DEG, THE FEWEST FOR A CUT OF AT MOST %.6G ALONG THE CENTRE PATH)\n";
 inline constexpr char GCODE_FITTED[] = ", FITTED TO THE EDGE AND THE CENTRE";
 inline constexpr char GCODE_PLACEMENT[] =
     "(%s %s, ARC CENTRE %s BELOW THE SURFACE, GROOVE CENTRE LINE Z%s)\n";
+inline constexpr char GCODE_FACE[] = "(FACE OF THE PART AT Z%s)\n";
 inline constexpr char GCODE_OUTSIDE[] = "OUTSIDE DIAMETER";
 inline constexpr char GCODE_BORE[] = "BORE";
 inline constexpr char GCODE_Z_RULE[] =
-    "(Z IS THE %s AT THE CENTRE LINE Z + X, FIRST EDGE TOWARD +Z; X IS THE TIP DIAMETER)\n";
+    "(Z IS THE %s AT THE CENTRE LINE Z + X, FIRST EDGE TOWARD +Z)\n"
+    "(X IS THE TIP DIAMETER)\n";
 inline constexpr z_reference_texts GCODE_Z_OF = {"NOSE CENTRE", "NOSE LEFT SIDE",
                                                  "NOSE RIGHT SIDE"};
-inline constexpr char GCODE_CLEARANCE[] = "(CLEARANCE DIAMETER %s, FEED %s PER MINUTE)\n";
+inline constexpr char GCODE_TOOL[] =
+    "(TOOL %d, OFFSETS SET TO THE TIP IN X AND THE %s IN Z)\n";
+inline constexpr char GCODE_SPINDLE_RPM[] = "(SPINDLE %d RPM %s%s, COOLANT %s)\n";
+inline constexpr char GCODE_SPINDLE_CSS[] =
+    "(SPINDLE AT %d %s SURFACE SPEED, AT MOST %d RPM, %s, COOLANT %s)\n";
+inline constexpr char GCODE_DEFAULT_SPEED[] = ", THE DEFAULT - SET IT FOR THE PART";
+inline constexpr char GCODE_FEED[] = "(CLEARANCE DIAMETER %s, FEED %s PER %s)\n";
+inline constexpr char GCODE_PER_REV[] = "REV";
+inline constexpr char GCODE_PER_MIN[] = "MINUTE";
+inline constexpr char GCODE_START_ABOVE[] = "(START WITH THE TOOL AT X%s OR ABOVE)\n";
+inline constexpr char GCODE_START_ABOVE_OR_FRONT[] =
+    "(START WITH THE TOOL AT X%s OR ABOVE, OR IN FRONT OF THE FACE AT Z%s OR MORE)\n";
+inline constexpr char GCODE_START_FRONT[] =
+    "(START WITH THE TOOL IN FRONT OF THE FACE, AT Z%s OR MORE)\n";
+inline constexpr char GCODE_END_HOME[] = "(ENDS AT THE REFERENCE POINT, X FIRST, THEN Z)\n";
+inline constexpr char GCODE_END_HOME_LINUXCNC[] =
+    "(ENDS AT THE G28 POSITION, X FIRST, THEN Z - SET IT WITH G28.1 CLEAR OF THE PART)\n";
+inline constexpr char GCODE_END_STAY[] = "(ENDS AT X%s Z%s)\n";
+inline constexpr char GCODE_CYCLE_TIME[] = "(CYCLE TIME ABOUT %s, RAPIDS AT %s PER MINUTE)\n";
+inline constexpr char GCODE_DEEP_FINISH[] =
+    "(WARNING, THE FINISH CUTS UP TO %s DEEP, MORE THAN A QUARTER OF THE TOOL DIAMETER - STEP "
+    "FINER OR ROUGH FIRST)\n";
 inline constexpr char GCODE_ONE_FLANK[] = "ONE FLANK";
 inline constexpr char GCODE_BOTH_FLANKS[] = "BOTH FLANKS";
-inline constexpr char GCODE_MODES_INCH[] = "G18 G20 G90 G94\n";
-inline constexpr char GCODE_MODES_MM[] = "G18 G21 G90 G94\n";
-inline constexpr char GCODE_DIAMETER_MODE[] = "G7\n";
-inline constexpr char GCODE_RAPID_ZX[] = "G0 Z%s X%s\n";
+inline constexpr char GCODE_CW[] = "CW";
+inline constexpr char GCODE_CCW[] = "CCW";
+inline constexpr char GCODE_COOLANT_OFF[] = "OFF";
+inline constexpr char GCODE_COOLANT_FLOOD[] = "FLOOD";
+inline constexpr char GCODE_COOLANT_MIST[] = "MIST";
+inline constexpr char GCODE_FEET_PER_MINUTE[] = "FT/MIN";
+inline constexpr char GCODE_METRES_PER_MINUTE[] = "M/MIN";
+// The blocks at the start and the end, per dialect.
+inline constexpr char GCODE_INCH_ALONE[] = "G20\n";
+inline constexpr char GCODE_MM_ALONE[] = "G21\n";
+inline constexpr char GCODE_FANUC_SAFETY[] = "G40 %s\n";
+inline constexpr char GCODE_FANUC_PER_REV[] = "G99";
+inline constexpr char GCODE_FANUC_PER_MIN[] = "G98";
+inline constexpr char GCODE_FANUC_TOOL[] = "T%02d%02d\n";
+inline constexpr char GCODE_FANUC_RPM[] = "G97 S%d %s\n";
+inline constexpr char GCODE_FANUC_CSS[] = "G50 S%d\nG96 S%d %s\n";
+inline constexpr char GCODE_FANUC_CW[] = "M03";
+inline constexpr char GCODE_FANUC_CCW[] = "M04";
+inline constexpr char GCODE_FANUC_FLOOD[] = "M08\n";
+inline constexpr char GCODE_FANUC_MIST[] = "M07\n";
+inline constexpr char GCODE_FANUC_STOP[] = "M09\nM05\n";
+inline constexpr char GCODE_FANUC_HOME[] = "G28 U0.\nG28 W0.\n";
+inline constexpr char GCODE_FANUC_END[] = "M30\n";
+inline constexpr char GCODE_LINUXCNC_MODES[] = "G7 G18 %s G90 G40 %s\n";
+inline constexpr char GCODE_LINUXCNC_TOOL[] = "T%d M6 G43\n";
+inline constexpr char GCODE_LINUXCNC_RPM[] = "G97 S%d %s\n";
+inline constexpr char GCODE_LINUXCNC_CSS[] = "G96 D%d S%d %s\n";
+inline constexpr char GCODE_LINUXCNC_STOP[] = "M5 M9\n";
+inline constexpr char GCODE_LINUXCNC_HOME[] = "G28 X%s\nG28 Z%s\n";
+inline constexpr char GCODE_LINUXCNC_END[] = "M2\n";
+inline constexpr char GCODE_G1_MODES[] = "G90\n";
+inline constexpr char GCODE_G1_RPM[] = "M3 S%d\n";
+inline constexpr char GCODE_G1_RPM_REVERSE[] = "M4 S%d\n";
+inline constexpr char GCODE_G1_STOP[] = "M5\nM9\n";
+inline constexpr char GCODE_G1_END[] = "M30\n";
+inline constexpr char GCODE_INCH[] = "G20";
+inline constexpr char GCODE_MM[] = "G21";
+inline constexpr char GCODE_PER_REV_MODE[] = "G95";
+inline constexpr char GCODE_PER_MIN_MODE[] = "G94";
+inline constexpr char GCODE_M3[] = "M3";
+inline constexpr char GCODE_M4[] = "M4";
+inline constexpr char GCODE_FLOOD[] = "M8\n";
+inline constexpr char GCODE_MIST[] = "M7\n";
+// Moves.
+inline constexpr char GCODE_RAPID_Z[] = "G0 Z%s\n";
 inline constexpr char GCODE_RAPID_X[] = "G0 X%s\n";
 inline constexpr char GCODE_FEED_X[] = "G1 X%s F%s\n";
 inline constexpr char GCODE_FEED_ZX[] = "G1 Z%s X%s\n";
-inline constexpr char GCODE_FINISH[] = "(FINISH: THE TIP ROUND THE ARC TO THE %s)\n";
+inline constexpr char GCODE_FINISH[] = "(FINISH, THE TIP ROUND THE ARC TO THE %s)\n";
+inline constexpr char GCODE_NO_FINISH[] =
+    "(NO FINISH ARC, THE PATH RADIUS ROUNDS TO 0 AT THESE DECIMALS)\n";
 inline constexpr char GCODE_TO_CENTRE[] = "CENTRE";
 inline constexpr char GCODE_TO_FAR_EDGE[] = "FAR EDGE";
-inline constexpr char GCODE_ARC[] = "%s X%s Z%s I0 K%s\n";
-inline constexpr char GCODE_CHORDS[] = "(FINISH AS %u G1 CHORDS, CHORD ERROR %s AT MOST)\n";
-inline constexpr char GCODE_END_FANUC[] = "M30\n";
-inline constexpr char GCODE_END_LINUXCNC[] = "M2\n";
+inline constexpr char GCODE_ARC[] = "%s X%s Z%s I%s K%s\n";
+inline constexpr char GCODE_CHORDS[] = "(FINISH AS %u G1 CHORDS, WITHIN %s OF THE ARC)\n";
+
+// The cycle time, as the table and the picture give it.
+inline constexpr char TABLE_CYCLE_TIME[] =
+    "cycle time about %s from %s, feed %s %s per %s at %s, rapids at %s %s/min\n";
+inline constexpr char CYCLE_FROM_FRONT[] = "in front of the face";
+inline constexpr char CYCLE_FROM_CLEARANCE[] = "the clearance diameter over the first stop";
+inline constexpr char CYCLE_PER_REV[] = "rev";
+inline constexpr char CYCLE_PER_MIN[] = "min";
+inline constexpr char CYCLE_AT_RPM[] = "%d rpm";
+inline constexpr char CYCLE_AT_CSS[] = "%d %s (%d rpm at the largest diameter)";
+inline constexpr char FEET_PER_MINUTE[] = "ft/min";
+inline constexpr char METRES_PER_MINUTE[] = "m/min";
+inline constexpr char TIME_HOURS[] = "%.0f h %02d min %02d s";
+inline constexpr char TIME_MINUTES[] = "%d min %02d s";
+inline constexpr char TIME_HOURS_UPPER[] = "%.0f H %02d MIN %02d S";
+inline constexpr char TIME_MINUTES_UPPER[] = "%d MIN %02d S";
+inline constexpr char TIME_TOO_LONG[] = "over 1000000 h";
+inline constexpr char TIME_TOO_LONG_UPPER[] = "OVER 1000000 H";
 
 // The SVG picture.
 inline constexpr char SVG_START[] =
@@ -172,6 +285,7 @@ inline constexpr char SVG_LEGEND_RIDGES[] =
 inline constexpr char SVG_LEGEND_PLACEMENT[] =
     "%s %s %s, groove centre line at Z %s; a stop's Z is that + x, the first edge (right) "
     "toward +Z";
+inline constexpr char SVG_LEGEND_TIME[] = "cycle time about %s";
 inline constexpr char SVG_END[] = "</svg>\n";
 
 // Help texts of the options.
@@ -196,10 +310,24 @@ inline constexpr char HELP_OUTPUT[] = "output file (default standard output; - i
 inline constexpr char HELP_DECIMALS[] =
     "decimals of lengths (default 4 in inches, 3 in millimetres)";
 inline constexpr char HELP_DIALECT[] = "G-code dialect: fanuc, linuxcnc or g1 (default fanuc)";
-inline constexpr char HELP_FEED[] = "G-code feed, units per minute (default 2 in/min, 50 mm/min)";
+inline constexpr char HELP_FEED[] =
+    "feed per revolution (default 0.002 in, 0.05 mm; at most 0.02 in, 0.5 mm)";
+inline constexpr char HELP_FEED_PER_MIN[] = "feed per minute in place of --feed (g1 needs it)";
+inline constexpr char HELP_RPM[] = "G-code constant spindle speed (default 300 rpm)";
+inline constexpr char HELP_CSS[] = "G-code constant surface speed, ft/min or m/min (needs --max-rpm)";
+inline constexpr char HELP_MAX_RPM[] = "G-code spindle speed limit with --css";
+inline constexpr char HELP_SPINDLE[] = "G-code spindle direction: cw (M3, default) or ccw (M4)";
+inline constexpr char HELP_TOOL_NUMBER[] = "G-code tool and offset number, 1 to 99 (default 1)";
+inline constexpr char HELP_COOLANT[] = "G-code coolant: off (default), flood (M8) or mist (M7)";
+inline constexpr char HELP_PROGRAM_NUMBER[] = "fanuc program number, 1 to 9999 (default 1000)";
+inline constexpr char HELP_END[] =
+    "G-code end: home (reference return, default) or stay (g1: stay only)";
+inline constexpr char HELP_FACE[] = "Z of the part's face (needed with --bore for G-code)";
+inline constexpr char HELP_RAPID[] =
+    "rapid rate for the cycle time, units per minute (default 100 in, 2500 mm)";
 inline constexpr char HELP_CLEARANCE[] =
-    "G-code radial clearance above the surface (default 0.05 in, 1 mm)";
-inline constexpr char HELP_FINISH[] = "G-code finish pass of the tip: arc or none (default arc)";
+    "clearance above the surface and in front of the face (default 0.05 in, 1 mm)";
+inline constexpr char HELP_FINISH[] = "finish pass of the tip: arc or none (default arc)";
 inline constexpr char HELP_VERSION[] = "print the version and exit";
 
 // Words shared by the outputs' headers.

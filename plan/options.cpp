@@ -26,11 +26,25 @@ enum class number_rule : std::uint8_t { positive, non_negative, finite };
 // The raw texts CLI11 collected, one per numeric option.
 struct raw_options {
     std::string radius, tool, step_x, step_deg, cusp, max_cut, od, bore, centre_depth, zc, feed,
-        clearance, decimals, output;
+        feed_per_minute, clearance, decimals, output, rpm, css, max_rpm, tool_number,
+        program_number, face, rapid;
     std::string units = "in", flanks = "one", zref = "centre", dial = "diameter", format = "table",
-                dialect = "fanuc", finish = "arc";
+                dialect = "fanuc", finish = "arc", spindle = "cw", coolant = "off", end = "home";
     bool fit = false;
 };
+
+// The largest per-revolution feed taken: above it a feed is surely meant
+// per minute (the feed per minute of earlier versions).
+constexpr double MOST_FEED_PER_REV_INCH = 0.02;
+constexpr double MOST_FEED_PER_REV_MM = 0.5;
+constexpr int MOST_RPM = 99999;
+constexpr int MOST_TOOL = 99;
+constexpr int MOST_PROGRAM = 9999;
+// The decimals a Fanuc-type control reads (and a control without arcs is
+// given no more).
+constexpr int MOST_FANUC_DECIMALS_INCH = 4;
+constexpr int MOST_FANUC_DECIMALS_MM = 3;
+constexpr double DEFAULT_RPM = 300;
 
 // Reads one number of a rule; false (and the refusal written) when the
 // text does not hold one.
@@ -62,6 +76,22 @@ bool read_number(const char* name, const std::string& given, number_rule rule, d
     return true;
 }
 
+// Reads a whole number from lowest to highest; false (and the refusal
+// written) otherwise.
+bool read_whole(const char* name, const std::string& given, long lowest, long highest, int& value,
+                int& status) {
+    const char* start = given.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(start, &end, 10);
+    if (end == start || *end != '\0' || errno != 0 || parsed < lowest || parsed > highest) {
+        status = refuse_with(EXIT_USAGE, text::NOT_WHOLE, name, start, lowest, highest);
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
 void copy_text(char (&to)[32], const std::string& from) {
     std::snprintf(to, sizeof to, "%s", from.c_str());
 }
@@ -79,6 +109,117 @@ constexpr unsigned ALL_BUT_CUTPATH = bit(output_format::table) | bit(output_form
                                      bit(output_format::gcode) | bit(output_format::svg);
 constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
 constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
+// The options that change the cycle time, shown by the table and the picture too.
+constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) | GCODE_ONLY;
+
+// The feed, the spindle, the tool and the program's frame; a status when
+// refused.
+template <typename Given>
+int map_feed_and_speed(const raw_options& raw, const Given& given, plan_options& options) {
+    int status = EXIT_WRITTEN;
+    const bool metric = options.unit == length_unit::millimetre;
+    const bool without_arcs = options.dialect == gcode_dialect::g1;
+    if (given("--feed") && given("--feed-per-min")) return refuse(EXIT_USAGE, text::TWO_FEEDS);
+    if (given("--rpm") && given("--css")) return refuse(EXIT_USAGE, text::TWO_SPEEDS);
+    // A control without a spindle encoder feeds per minute only.
+    if (options.format == output_format::gcode && without_arcs && !given("--feed-per-min")) {
+        if (given("--feed")) return refuse_with(EXIT_USAGE, text::G1_FEED, raw.feed.c_str());
+        return refuse(EXIT_USAGE, text::G1_NEEDS_FEED_PER_MIN);
+    }
+    options.feed = metric ? 0.05 : 0.002;
+    options.feed_by = feed_mode::per_revolution;
+    if (given("--feed-per-min")) {
+        options.feed_by = feed_mode::per_minute;
+        if (!read_number("--feed-per-min", raw.feed_per_minute, number_rule::positive, options.feed,
+                         status)) {
+            return status;
+        }
+    } else if (given("--feed")) {
+        if (!read_number("--feed", raw.feed, number_rule::positive, options.feed, status)) {
+            return status;
+        }
+        const double most = metric ? MOST_FEED_PER_REV_MM : MOST_FEED_PER_REV_INCH;
+        if (options.feed > most) {
+            return refuse_with(EXIT_USAGE, text::FEED_TOO_HIGH, raw.feed.c_str(),
+                               metric ? "0.5 mm" : "0.02 in");
+        }
+    }
+    options.speed = DEFAULT_RPM;
+    options.speed_by = spindle_speed::rpm;
+    options.speed_given = given("--rpm") || given("--css");
+    int whole = 0;
+    if (given("--rpm")) {
+        if (!read_whole("--rpm", raw.rpm, 1, MOST_RPM, whole, status)) return status;
+        options.speed = whole;
+    }
+    if (given("--css")) {
+        if (!read_whole("--css", raw.css, 1, MOST_RPM, whole, status)) return status;
+        options.speed = whole;
+        options.speed_by = spindle_speed::surface;
+        if (!given("--max-rpm")) return refuse_with(EXIT_USAGE, text::CSS_NEEDS_MAX, raw.css.c_str());
+    }
+    if (given("--max-rpm")) {
+        if (!given("--css")) {
+            return refuse_with(EXIT_USAGE, text::MAX_RPM_NEEDS_CSS, raw.max_rpm.c_str());
+        }
+        if (!read_whole("--max-rpm", raw.max_rpm, 1, MOST_RPM, whole, status)) return status;
+        options.max_rpm = whole;
+    }
+    if (given("--tool-number") &&
+        !read_whole("--tool-number", raw.tool_number, 1, MOST_TOOL, options.tool_number, status)) {
+        return status;
+    }
+    if (given("--program-number") &&
+        !read_whole("--program-number", raw.program_number, 1, MOST_PROGRAM,
+                    options.program_number, status)) {
+        return status;
+    }
+    options.spindle_reverse = raw.spindle == "ccw";
+    options.coolant = raw.coolant == "flood" ? coolant_kind::flood
+                      : raw.coolant == "mist" ? coolant_kind::mist
+                                              : coolant_kind::off;
+    // A control without arcs has no reference return of its own.
+    options.end_home = given("--end") ? raw.end == "home" : !without_arcs;
+    return EXIT_WRITTEN;
+}
+
+// What only a program needs: a placement, a face in a bore, decimals and
+// options its dialect takes.
+template <typename Given>
+int check_program_options(const raw_options& raw, const Given& given,
+                          const plan_options& options) {
+    if (!options.placed) return refuse(EXIT_USAGE, text::GCODE_NEEDS_PLACEMENT);
+    if (options.where.side == geometry::groove_side::bore && !options.face_given) {
+        return refuse_with(EXIT_USAGE, text::BORE_NEEDS_FACE, raw.bore.c_str());
+    }
+    const bool metric = options.unit == length_unit::millimetre;
+    if (options.dialect != gcode_dialect::linuxcnc) {
+        const int most = metric ? MOST_FANUC_DECIMALS_MM : MOST_FANUC_DECIMALS_INCH;
+        if (options.decimals > most) {
+            return refuse_with(EXIT_USAGE, text::TOO_MANY_DECIMALS, raw.decimals.c_str(),
+                               raw.dialect.c_str(), most, metric ? "millimetres" : "inches");
+        }
+    }
+    // The options a dialect cannot honour.
+    const struct {
+        const char* name;
+        const std::string* value;
+        bool refused;
+    } dialect_checks[] = {
+        {"--program-number", &raw.program_number,
+         given("--program-number") && options.dialect != gcode_dialect::fanuc},
+        {"--css", &raw.css, given("--css") && options.dialect == gcode_dialect::g1},
+        {"--max-rpm", &raw.max_rpm, given("--max-rpm") && options.dialect == gcode_dialect::g1},
+        {"--end", &raw.end, options.end_home && options.dialect == gcode_dialect::g1},
+    };
+    for (const auto& check : dialect_checks) {
+        if (check.refused) {
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, check.name, check.value->c_str(),
+                               raw.dialect.c_str());
+        }
+    }
+    return EXIT_WRITTEN;
+}
 
 // Maps the collected texts onto the options; a status when refused.
 int map_options(const raw_options& raw, const CLI::App& app, plan_options& options) {
@@ -162,16 +303,23 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
                       : raw.dialect == "g1"     ? gcode_dialect::g1
                                                 : gcode_dialect::fanuc;
     options.finish_arc = raw.finish == "arc";
-    options.feed = metric ? 50.0 : 2.0;
     options.clearance = metric ? 1.0 : 0.05;
-    if (given("--feed") &&
-        !read_number("--feed", raw.feed, number_rule::positive, options.feed, status)) {
-        return status;
-    }
+    options.rapid = metric ? 2500.0 : 100.0;
     if (given("--clearance") && !read_number("--clearance", raw.clearance, number_rule::positive,
                                              options.clearance, status)) {
         return status;
     }
+    if (given("--rapid") &&
+        !read_number("--rapid", raw.rapid, number_rule::positive, options.rapid, status)) {
+        return status;
+    }
+    options.face_given = given("--face");
+    if (options.face_given &&
+        !read_number("--face", raw.face, number_rule::finite, options.face_z, status)) {
+        return status;
+    }
+    status = map_feed_and_speed(raw, given, options);
+    if (status != EXIT_WRITTEN) return status;
     options.decimals = metric ? 3 : 4;
     if (given("--decimals")) {
         const char* start = raw.decimals.c_str();
@@ -202,9 +350,20 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
         {"--dial", &raw.dial, given("--dial"), TABLES},
         {"--decimals", &raw.decimals, given("--decimals"), ALL_BUT_CUTPATH},
         {"--dialect", &raw.dialect, given("--dialect"), GCODE_ONLY},
-        {"--feed", &raw.feed, given("--feed"), GCODE_ONLY},
-        {"--clearance", &raw.clearance, given("--clearance"), GCODE_ONLY},
-        {"--finish", &raw.finish, given("--finish"), GCODE_ONLY},
+        {"--feed", &raw.feed, given("--feed"), TIMED},
+        {"--feed-per-min", &raw.feed_per_minute, given("--feed-per-min"), TIMED},
+        {"--rpm", &raw.rpm, given("--rpm"), TIMED},
+        {"--css", &raw.css, given("--css"), TIMED},
+        {"--max-rpm", &raw.max_rpm, given("--max-rpm"), TIMED},
+        {"--rapid", &raw.rapid, given("--rapid"), TIMED},
+        {"--clearance", &raw.clearance, given("--clearance"), TIMED},
+        {"--face", &raw.face, given("--face"), TIMED},
+        {"--finish", &raw.finish, given("--finish"), TIMED},
+        {"--spindle", &raw.spindle, given("--spindle"), GCODE_ONLY},
+        {"--tool-number", &raw.tool_number, given("--tool-number"), GCODE_ONLY},
+        {"--coolant", &raw.coolant, given("--coolant"), GCODE_ONLY},
+        {"--program-number", &raw.program_number, given("--program-number"), GCODE_ONLY},
+        {"--end", &raw.end, given("--end"), GCODE_ONLY},
     };
     for (const applicability& check : checks) {
         if (check.given && (check.formats & bit(options.format)) == 0) {
@@ -212,17 +371,21 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
                                raw.format.c_str());
         }
     }
-    const char* placement_names[] = {"--centre-depth", "--zc", "--zref", "--dial"};
-    const std::string* placement_values[] = {&raw.centre_depth, &raw.zc, &raw.zref, &raw.dial};
-    for (int index = 0; index < 4; ++index) {
+    const char* placement_names[] = {"--centre-depth", "--zc",   "--zref",      "--dial",
+                                     "--face",         "--feed", "--feed-per-min", "--rpm",
+                                     "--css",          "--max-rpm", "--rapid",  "--clearance",
+                                     "--finish"};
+    const std::string* placement_values[] = {
+        &raw.centre_depth, &raw.zc,  &raw.zref,    &raw.dial,  &raw.face,
+        &raw.feed,         &raw.feed_per_minute, &raw.rpm, &raw.css, &raw.max_rpm,
+        &raw.rapid,        &raw.clearance,       &raw.finish};
+    for (std::size_t index = 0; index < std::size(placement_names); ++index) {
         if (given(placement_names[index]) && !options.placed) {
             return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, placement_names[index],
                                placement_values[index]->c_str());
         }
     }
-    if (options.format == output_format::gcode && !options.placed) {
-        return refuse(EXIT_USAGE, text::GCODE_NEEDS_PLACEMENT);
-    }
+    if (options.format == output_format::gcode) return check_program_options(raw, given, options);
     return EXIT_WRITTEN;
 }
 
@@ -284,7 +447,20 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     add_value(app, "--dialect", raw.dialect, text::HELP_DIALECT, "DIALECT")
         ->check(CLI::IsMember({"fanuc", "linuxcnc", "g1"}));
     add_value(app, "--feed", raw.feed, text::HELP_FEED, "F");
+    add_value(app, "--feed-per-min", raw.feed_per_minute, text::HELP_FEED_PER_MIN, "F");
+    add_value(app, "--rpm", raw.rpm, text::HELP_RPM, "N");
+    add_value(app, "--css", raw.css, text::HELP_CSS, "V");
+    add_value(app, "--max-rpm", raw.max_rpm, text::HELP_MAX_RPM, "N");
+    add_value(app, "--spindle", raw.spindle, text::HELP_SPINDLE, "DIRECTION")
+        ->check(CLI::IsMember({"cw", "ccw"}));
+    add_value(app, "--tool-number", raw.tool_number, text::HELP_TOOL_NUMBER, "N");
+    add_value(app, "--coolant", raw.coolant, text::HELP_COOLANT, "COOLANT")
+        ->check(CLI::IsMember({"off", "flood", "mist"}));
+    add_value(app, "--program-number", raw.program_number, text::HELP_PROGRAM_NUMBER, "N");
+    add_value(app, "--end", raw.end, text::HELP_END, "END")->check(CLI::IsMember({"home", "stay"}));
+    add_value(app, "--face", raw.face, text::HELP_FACE, "Z");
     add_value(app, "--clearance", raw.clearance, text::HELP_CLEARANCE, "C");
+    add_value(app, "--rapid", raw.rapid, text::HELP_RAPID, "R");
     add_value(app, "--finish", raw.finish, text::HELP_FINISH, "FINISH")
         ->check(CLI::IsMember({"arc", "none"}));
     try {

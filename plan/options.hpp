@@ -14,6 +14,9 @@ enum class output_format : std::uint8_t { table, csv, gcode, svg, cutpath };
 enum class gcode_dialect : std::uint8_t { fanuc, linuxcnc, g1 };
 enum class stepping : std::uint8_t { step_x, step_deg, cusp, max_cut };
 enum class length_unit : std::uint8_t { inch, millimetre };
+enum class feed_mode : std::uint8_t { per_revolution, per_minute };
+enum class spindle_speed : std::uint8_t { rpm, surface };
+enum class coolant_kind : std::uint8_t { off, flood, mist };
 
 inline constexpr int EXIT_WRITTEN = 0;
 inline constexpr int EXIT_NOT_WRITTEN = 1;
@@ -24,8 +27,14 @@ struct plan_options {
     double groove_radius = 0;
     double tool_diameter = 0;
     double step = 0;  // dx, degrees, the target cusp or the max cut
-    double feed = 0;
+    double feed = 0;  // per revolution or per minute, as feed_by says
     double clearance = 0;
+    double rapid = 0;        // units per minute, for the cycle time
+    double face_z = 0;       // Z of the part's face, when face_given
+    double speed = 0;        // rpm, or the surface speed (ft/min, m/min)
+    double max_rpm = 0;      // the spindle's clamp with a surface speed
+    int tool_number = 1;
+    int program_number = 1000;
     geometry::placement where{};
     const char* output = nullptr;  // nullptr or "-": standard output
     int decimals = 4;
@@ -33,6 +42,13 @@ struct plan_options {
     stepping step_by = stepping::step_deg;
     output_format format = output_format::table;
     gcode_dialect dialect = gcode_dialect::fanuc;
+    feed_mode feed_by = feed_mode::per_revolution;
+    spindle_speed speed_by = spindle_speed::rpm;
+    coolant_kind coolant = coolant_kind::off;
+    bool spindle_reverse = false;  // M4 rather than M3
+    bool end_home = true;          // return to the reference point at the end
+    bool face_given = false;
+    bool speed_given = false;      // --rpm or --css given (else the default rpm)
     bool fit = false;
     bool both_flanks = false;
     bool placed = false;  // --od or --bore given

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "plan/lathe_program.hpp"
 #include "plan/messages.hpp"
 #include "plan/numbers.hpp"
 #include "plan/writers.hpp"
@@ -148,6 +149,10 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
                       fixed(where.diameter, decimals).text, unit,
                       fixed(where.centre_z, decimals).text);
         put();
+        char duration[64];
+        describe_time(cycle_time_of(plan).seconds, false, duration, sizeof duration);
+        conio::format(line, sizeof line, text::SVG_LEGEND_TIME, duration);
+        put();
     }
 }
 
@@ -163,7 +168,9 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     const double bottom = at.py(radius * 1.25);
     const double scale_y = bottom + 30;
     const double legend_top = scale_y + 40;
-    const double height = legend_top + LEGEND_LINE * LEGEND_LINES;
+    // A placed groove adds its placement and cycle time to the legend.
+    const int legend_lines = plan.options.placed ? LEGEND_LINES + 1 : LEGEND_LINES;
+    const double height = legend_top + LEGEND_LINE * legend_lines;
 
     geometry::worst_ridge worst{{0.0, 0.0, true}, 0, true};
     if (plan.stops.stop_count() > 1) worst = geometry::worst_cusp(plan.stops);

@@ -2,6 +2,7 @@
 // cusp, then aligned columns, one row per stop.
 #include <cstdint>
 
+#include "plan/lathe_program.hpp"
 #include "plan/messages.hpp"
 #include "plan/numbers.hpp"
 #include "plan/writers.hpp"
@@ -43,6 +44,30 @@ column_widths widths_of(const groove_plan& plan) {
     return widths;
 }
 
+// The time the G-code of the same options takes, and what it is counted at.
+void write_cycle_time(const groove_plan& plan, block_output::file& out) {
+    const plan_options& options = plan.options;
+    const int decimals = options.decimals;
+    const cycle_time time = cycle_time_of(plan);
+    char duration[64];
+    describe_time(time.seconds, false, duration, sizeof duration);
+    char speed[128];
+    if (options.speed_by == spindle_speed::surface) {
+        conio::format(speed, sizeof speed, text::CYCLE_AT_CSS, static_cast<int>(options.speed),
+                      options.unit == length_unit::millimetre ? text::METRES_PER_MINUTE
+                                                              : text::FEET_PER_MINUTE,
+                      static_cast<int>(time.slowest_rpm));
+    } else {
+        conio::format(speed, sizeof speed, text::CYCLE_AT_RPM, static_cast<int>(options.speed));
+    }
+    block_output::print(
+        out, text::TABLE_CYCLE_TIME, duration,
+        options.face_given ? text::CYCLE_FROM_FRONT : text::CYCLE_FROM_CLEARANCE,
+        fixed(options.feed, decimals).text, plan.unit,
+        options.feed_by == feed_mode::per_minute ? text::CYCLE_PER_MIN : text::CYCLE_PER_REV, speed,
+        fixed(options.rapid, decimals).text, plan.unit);
+}
+
 void write_header(const groove_plan& plan, block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
@@ -79,6 +104,7 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     block_output::print(out, text::TABLE_Z_RULE,
                         z_reference_text(where.reference, text::TABLE_Z_OF), dial);
     block_output::print(out, text::TABLE_MOVES, dial);
+    write_cycle_time(plan, out);
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+#include "plan/lathe_program.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "conio/conio.hpp"
+#include "geometry/ridges.hpp"
+#include "plan/messages.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// Beyond this many units of the last decimal a double no longer holds
+// every one of them.
+constexpr double EXACT_UNITS = 4503599627370496.0;  // 2^52
+// The chords' stated bound, before the printed points' rounding is
+// budgeted in.
+constexpr double CHORD_TOLERANCE_INCH = 0.0001;
+constexpr double CHORD_TOLERANCE_MM = 0.002;
+// A printed point strays up to half a unit in Z and a quarter in the
+// radius (X is a diameter): sqrt(1/4 + 1/16) units.
+constexpr double POINT_ROUNDING = 0.5590169943749475;
+// The rounding takes at most nine tenths of the bound; the chords the rest.
+constexpr double ROUNDING_SHARE = 0.9;
+constexpr double QUARTER_TURN = 1.5707963267948966;
+constexpr double HALF_TURN = 3.141592653589793;
+constexpr double SECONDS_PER_MINUTE = 60.0;
+constexpr double INCHES_PER_FOOT = 12.0;
+constexpr double MM_PER_METRE = 1000.0;
+// More than a quarter of its diameter is more than a round nose takes in
+// one finishing cut.
+constexpr double FINISH_SHARE_OF_TOOL = 0.25;
+
+double unit_of(int decimals) { return 1.0 / POWERS_OF_TEN[decimals]; }
+
+bool loses_resolution(double value, int decimals) {
+    return std::fabs(value) * POWERS_OF_TEN[decimals] > EXACT_UNITS;
+}
+
+double sweep_of(const groove_plan& plan) { return plan.options.both_flanks ? HALF_TURN : QUARTER_TURN; }
+
+// The spindle speed the feeds are counted at: the given rpm, or with a
+// surface speed the speed at the largest diameter fed at (the slowest).
+double slowest_rpm(const groove_plan& plan, const program_frame& frame) {
+    const plan_options& options = plan.options;
+    if (options.speed_by == spindle_speed::rpm) return options.speed;
+    const geometry::placement& where = options.where;
+    const double largest = where.side == geometry::groove_side::outside
+                               ? frame.clearance_x
+                               : geometry::tip_diameter(where, plan.shape.groove_radius);
+    const double per_unit =
+        options.unit == length_unit::millimetre ? MM_PER_METRE : INCHES_PER_FOOT;
+    const double rpm = options.speed * per_unit / (HALF_TURN * largest);
+    return std::min(rpm, options.max_rpm);
+}
+
+}  // namespace
+
+double on_grid(double value, int decimals) {
+    const double scale = POWERS_OF_TEN[decimals];
+    const double rounded = std::round(value * scale) / scale;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+program_frame frame_of(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    const double tool = plan.shape.tool_radius;
+    program_frame frame{};
+    frame.clearance_x = geometry::clearance_diameter(options.where, options.clearance);
+    frame.has_front = options.face_given;
+    // The nose's nearest point a clearance in front of the face.
+    frame.front_z = geometry::stop_z(options.where, tool,
+                                     options.face_z + options.clearance + tool -
+                                         options.where.centre_z);
+    return frame;
+}
+
+finish_arc finish_arc_of(const groove_plan& plan) {
+    const int decimals = plan.options.decimals;
+    const geometry::placement& where = plan.options.where;
+    const double tool = plan.shape.tool_radius;
+    finish_arc arc{};
+    arc.centre_z = on_grid(geometry::stop_z(where, tool, 0.0), decimals);
+    arc.centre_x = on_grid(geometry::tip_diameter(where, tool), decimals);
+    arc.radius = on_grid(plan.shape.path_radius(), decimals);
+    arc.drawn = arc.radius > 0;
+    arc.start_z = on_grid(arc.centre_z + arc.radius, decimals);
+    arc.start_x = arc.centre_x;
+    if (plan.options.both_flanks) {
+        arc.end_z = on_grid(arc.centre_z - arc.radius, decimals);
+        arc.end_x = arc.centre_x;
+    } else {
+        // Deeper is a smaller diameter outside, a larger one in a bore.
+        const double deeper = where.side == geometry::groove_side::bore ? 2.0 : -2.0;
+        arc.end_z = arc.centre_z;
+        arc.end_x = on_grid(arc.centre_x + deeper * arc.radius, decimals);
+    }
+    return arc;
+}
+
+chord_plan chord_plan_of(const groove_plan& plan) {
+    const double path = plan.shape.path_radius();
+    const double rounding = POINT_ROUNDING * unit_of(plan.options.decimals);
+    const double nominal =
+        plan.options.unit == length_unit::millimetre ? CHORD_TOLERANCE_MM : CHORD_TOLERANCE_INCH;
+    const double bound = std::max(nominal, rounding / ROUNDING_SHARE);
+    const double sagitta = bound - rounding;
+    const double sweep = sweep_of(plan);
+    // A chord of angle a strays path (1 - cos(a / 2)) from the arc.
+    double chords = 1;
+    if (path > sagitta) chords = std::ceil(sweep / (2 * std::acos(1 - sagitta / path)));
+    if (!(chords <= geometry::MAX_STOPS)) return {geometry::MAX_STOPS + 1, bound};
+    const auto count = static_cast<std::uint32_t>(std::max(chords, 1.0));
+    return {count, path * (1 - std::cos(sweep / count / 2)) + rounding};
+}
+
+finish_load finish_load_of(const groove_plan& plan) {
+    finish_load load{0.0, false};
+    if (!plan.options.finish_arc || !(plan.shape.path_radius() > 0)) return load;
+    const geometry::stop_plan& stops = plan.stops;
+    if (stops.stop_count() > 1) load.depth = geometry::worst_cusp(stops).worst.height;
+    if (!plan.options.both_flanks && !stops.centre_reached) {
+        // The finish runs on to the centre line past the last stop.
+        const geometry::stop last = geometry::stop_at(stops, stops.stop_count() - 1);
+        load.depth = std::max(load.depth, geometry::ridge_along(plan.shape, &last, 1, 90.0));
+    }
+    load.too_deep = load.depth > FINISH_SHARE_OF_TOOL * plan.options.tool_diameter;
+    return load;
+}
+
+cycle_time cycle_time_of(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    const geometry::placement& where = options.where;
+    const double tool = plan.shape.tool_radius;
+    const program_frame frame = frame_of(plan);
+    double rapid = 0;  // length at the rapid rate
+    double feed = 0;   // length at the feed
+    const std::uint32_t count = plan.stops.stop_count();
+    double z = frame.has_front ? frame.front_z
+                               : geometry::stop_z(where, tool, geometry::stop_at(plan.stops, 0).x);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::lathe_position at =
+            geometry::position_of(where, tool, geometry::stop_at(plan.stops, index));
+        const double plunge = std::fabs(frame.clearance_x - at.tip_diameter) / 2;
+        rapid += std::fabs(at.z - z) + plunge;
+        feed += plunge;
+        z = at.z;
+    }
+    const double path = plan.shape.path_radius();
+    if (options.finish_arc && path > 0) {
+        const double edge_z = geometry::stop_z(where, tool, path);
+        const double edge_x = geometry::tip_diameter(where, tool);
+        const double end_x = geometry::tip_diameter(where, options.both_flanks ? tool : path + tool);
+        rapid += std::fabs(edge_z - z) + std::fabs(frame.clearance_x - end_x) / 2;
+        feed += std::fabs(frame.clearance_x - edge_x) / 2 + path * sweep_of(plan);
+        z = geometry::stop_z(where, tool, options.both_flanks ? -path : 0.0);
+    }
+    if (frame.has_front) rapid += std::fabs(frame.front_z - z);
+    cycle_time time{};
+    time.slowest_rpm = slowest_rpm(plan, frame);
+    const double feed_per_minute =
+        options.feed_by == feed_mode::per_minute ? options.feed : options.feed * time.slowest_rpm;
+    time.seconds = (rapid / options.rapid + feed / feed_per_minute) * SECONDS_PER_MINUTE;
+    return time;
+}
+
+void describe_time(double seconds, bool upper, char* line, std::size_t size) {
+    constexpr double MOST_HOURS = 1e6;
+    const double whole = std::ceil(seconds);
+    const double hours = std::floor(whole / 3600);
+    if (!(hours < MOST_HOURS)) {
+        conio::format(line, size, "%s", upper ? text::TIME_TOO_LONG_UPPER : text::TIME_TOO_LONG);
+        return;
+    }
+    const int rest = static_cast<int>(whole - hours * 3600);
+    if (hours > 0) {
+        conio::format(line, size, upper ? text::TIME_HOURS_UPPER : text::TIME_HOURS, hours,
+                      rest / 60, rest % 60);
+    } else {
+        conio::format(line, size, upper ? text::TIME_MINUTES_UPPER : text::TIME_MINUTES, rest / 60,
+                      rest % 60);
+    }
+}
+
+int check_program(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    const geometry::placement& where = options.where;
+    const int decimals = options.decimals;
+    const bool bore = where.side == geometry::groove_side::bore;
+    // Every length given must keep its last printed decimal.
+    const struct {
+        const char* name;
+        double value;
+    } lengths[] = {
+        {"--radius", options.groove_radius},
+        {"--tool", options.tool_diameter},
+        {bore ? "--bore" : "--od", where.diameter},
+        {"--centre-depth", where.centre_depth},
+        {"--zc", where.centre_z},
+        {"--face", options.face_given ? options.face_z : 0.0},
+        {"--clearance", options.clearance},
+        {"--step-x", options.step_by == stepping::step_x ? options.step : 0.0},
+    };
+    for (const auto& length : lengths) {
+        if (loses_resolution(length.value, decimals)) {
+            return refuse_with(EXIT_USAGE, text::LOST_RESOLUTION, length.name, length.value,
+                               decimals);
+        }
+    }
+    // And so must every coordinate the program prints.
+    const program_frame frame = frame_of(plan);
+    const double tool = plan.shape.tool_radius;
+    const double extremes[] = {
+        geometry::stop_z(where, tool, plan.shape.groove_radius),
+        geometry::stop_z(where, tool, -plan.shape.groove_radius),
+        frame.has_front ? frame.front_z : 0.0,
+        frame.clearance_x,
+        geometry::tip_diameter(where, plan.shape.groove_radius),
+    };
+    for (const double coordinate : extremes) {
+        if (loses_resolution(coordinate, decimals)) {
+            return refuse_with(EXIT_USAGE, text::COORDINATE_LOST, coordinate, decimals);
+        }
+    }
+    if (on_grid(options.feed, decimals) == 0) {
+        return refuse_with(EXIT_USAGE, text::FEED_ROUNDS_TO_ZERO,
+                           options.feed_by == feed_mode::per_minute ? "--feed-per-min" : "--feed",
+                           options.feed, decimals);
+    }
+    if (bore && !(options.tool_diameter + 2 * options.clearance < where.diameter)) {
+        return refuse_with(EXIT_GEOMETRY, text::BORE_TOO_SMALL, where.diameter,
+                           options.tool_diameter, options.clearance);
+    }
+    if (options.face_given && where.centre_z - plan.shape.groove_radius >= options.face_z) {
+        return refuse_with(EXIT_GEOMETRY, text::GROOVE_BEFORE_FACE, options.face_z,
+                           where.centre_z - plan.shape.groove_radius,
+                           where.centre_z + plan.shape.groove_radius);
+    }
+    if (options.dialect == gcode_dialect::g1 && options.finish_arc &&
+        plan.shape.path_radius() > 0 && chord_plan_of(plan).chords > geometry::MAX_STOPS) {
+        return refuse(EXIT_USAGE, text::TOO_MANY_CHORDS);
+    }
+    return EXIT_WRITTEN;
+}
+
+}  // namespace plan

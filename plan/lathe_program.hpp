@@ -1,0 +1,71 @@
+// The lathe program a plan makes, apart from its text: where the tool
+// waits between cuts (the clearance diameter, in front of the face), how
+// the finish arc is laid on the printed grid, how long the program runs,
+// and the checks a program needs beyond the plan's own. Shared by the
+// G-code, which writes the program, and the table and the picture, which
+// state its cycle time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "plan/groove_plan.hpp"
+
+namespace plan {
+
+// A length rounded to the printed decimals, never a negative zero: what a
+// control reads from the program's text.
+double on_grid(double value, int decimals);
+
+struct program_frame {
+    double clearance_x;  // the tip's diameter clear of the surface
+    bool has_front;      // the face is known
+    double front_z;      // Z of the controlled point with the nose clear in front of the face
+};
+
+program_frame frame_of(const groove_plan& plan);
+
+// The finish arc on the printed grid: its centre and radius rounded first,
+// its ends from them, so that both ends lie exactly one radius from the
+// centre as the control reads them.
+struct finish_arc {
+    bool drawn;  // false when the path radius rounds to 0
+    double centre_z, centre_x, radius;
+    double start_z, start_x, end_z, end_x;
+};
+
+finish_arc finish_arc_of(const groove_plan& plan);
+
+// The finish as chords for controls without arcs: the count and the bound
+// on the distance of every chord (its printed ends rounded) from the arc.
+struct chord_plan {
+    std::uint32_t chords;
+    double bound;
+};
+
+chord_plan chord_plan_of(const groove_plan& plan);
+
+// How the finish compares with what the nose can take: the deepest it
+// cuts, and whether that exceeds a quarter of the tool diameter.
+struct finish_load {
+    double depth;
+    bool too_deep;
+};
+
+finish_load finish_load_of(const groove_plan& plan);
+
+struct cycle_time {
+    double seconds;       // feeds and rapids, from the approach point to the last retract
+    double slowest_rpm;   // the spindle speed the feed time is counted at
+};
+
+cycle_time cycle_time_of(const groove_plan& plan);
+
+// Seconds as "4 min 05 s" (upper case for G-code comments).
+void describe_time(double seconds, bool upper, char* text, std::size_t size);
+
+// The checks only a G-code program needs; a refusal (written) gives its
+// status, else EXIT_WRITTEN.
+int check_program(const groove_plan& plan);
+
+}  // namespace plan
