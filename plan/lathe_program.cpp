@@ -41,7 +41,9 @@ bool loses_resolution(double value, int decimals) {
     return std::fabs(value) * POWERS_OF_TEN[decimals] > EXACT_UNITS;
 }
 
-double sweep_of(const groove_plan& plan) { return plan.options.both_flanks ? HALF_TURN : QUARTER_TURN; }
+double sweep_of(const groove_plan& plan) {
+    return plan.options.both_flanks ? HALF_TURN : QUARTER_TURN;
+}
 
 // The spindle speed the feeds are counted at: the given rpm, or with a
 // surface speed the speed at the largest diameter fed at (the slowest).
@@ -66,16 +68,32 @@ double on_grid(double value, int decimals) {
     return rounded == 0.0 ? 0.0 : rounded;
 }
 
+namespace {
+
+// A waiting place rounded away from the part, so that rounding never
+// takes away the clearance: up (toward +X or +Z) or down.
+double on_grid_away(double value, int decimals, bool up) {
+    const double scale = POWERS_OF_TEN[decimals];
+    const double rounded = (up ? std::ceil(value * scale) : std::floor(value * scale)) / scale;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+}  // namespace
+
 program_frame frame_of(const groove_plan& plan) {
     const plan_options& options = plan.options;
     const double tool = plan.shape.tool_radius;
+    const int decimals = options.decimals;
     program_frame frame{};
-    frame.clearance_x = geometry::clearance_diameter(options.where, options.clearance);
+    frame.clearance_x =
+        on_grid_away(geometry::clearance_diameter(options.where, options.clearance), decimals,
+                     options.where.side == geometry::groove_side::outside);
     frame.has_front = options.face_given;
     // The nose's nearest point a clearance in front of the face.
-    frame.front_z = geometry::stop_z(options.where, tool,
-                                     options.face_z + options.clearance + tool -
-                                         options.where.centre_z);
+    frame.front_z = on_grid_away(
+        geometry::stop_z(options.where, tool,
+                         options.face_z + options.clearance + tool - options.where.centre_z),
+        decimals, true);
     return frame;
 }
 
@@ -154,7 +172,8 @@ cycle_time cycle_time_of(const groove_plan& plan) {
     if (options.finish_arc && path > 0) {
         const double edge_z = geometry::stop_z(where, tool, path);
         const double edge_x = geometry::tip_diameter(where, tool);
-        const double end_x = geometry::tip_diameter(where, options.both_flanks ? tool : path + tool);
+        const double end_x =
+            geometry::tip_diameter(where, options.both_flanks ? tool : path + tool);
         rapid += std::fabs(edge_z - z) + std::fabs(frame.clearance_x - end_x) / 2;
         feed += std::fabs(frame.clearance_x - edge_x) / 2 + path * sweep_of(plan);
         z = geometry::stop_z(where, tool, options.both_flanks ? -path : 0.0);
@@ -231,7 +250,10 @@ int check_program(const groove_plan& plan) {
                            options.feed_by == feed_mode::per_minute ? "--feed-per-min" : "--feed",
                            options.feed, decimals);
     }
-    if (bore && !(options.tool_diameter + 2 * options.clearance < where.diameter)) {
+    // In a bore the nose at the clearance diameter must stay a clearance
+    // from the far wall: D - 2c > 2d - D + 2c, or d + 2c < D unrounded.
+    if (bore &&
+        !(frame.clearance_x > 2 * options.tool_diameter - where.diameter + 2 * options.clearance)) {
         return refuse_with(EXIT_GEOMETRY, text::BORE_TOO_SMALL, where.diameter,
                            options.tool_diameter, options.clearance);
     }

@@ -55,8 +55,8 @@ struct finish_load {
 finish_load finish_load_of(const groove_plan& plan);
 
 struct cycle_time {
-    double seconds;       // feeds and rapids, from the approach point to the last retract
-    double slowest_rpm;   // the spindle speed the feed time is counted at
+    double seconds;      // feeds and rapids, from the approach point to the last retract
+    double slowest_rpm;  // the spindle speed the feed time is counted at
 };
 
 cycle_time cycle_time_of(const groove_plan& plan);

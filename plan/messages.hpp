@@ -43,11 +43,11 @@ inline constexpr char BORE_NEEDS_FACE[] =
 inline constexpr char TOO_MANY_DECIMALS[] = "--decimals %s: --dialect %s takes at most %d in %s";
 inline constexpr char NOT_FOR_DIALECT[] = "%s %s: cannot be honoured by --dialect %s";
 inline constexpr char LOST_RESOLUTION[] =
-    "%s %.17G: too large to keep %d decimals (above 2^52 units of the last decimal)";
+    "%s %G: too large to keep %d decimals (above 2^52 units of the last decimal)";
 inline constexpr char COORDINATE_LOST[] =
-    "-f gcode: the program's coordinate %.17G would not keep %d decimals (above 2^52 units of "
+    "-f gcode: the program's coordinate %G would not keep %d decimals (above 2^52 units of "
     "the last decimal)";
-inline constexpr char FEED_ROUNDS_TO_ZERO[] = "%s %.17G: rounds to 0 at %d decimals";
+inline constexpr char FEED_ROUNDS_TO_ZERO[] = "%s %G: rounds to 0 at %d decimals";
 inline constexpr char TOO_MANY_CHORDS[] =
     "--dialect g1: the finish would need more than 1000000 chords (give --finish none)";
 inline constexpr char TWO_STEPPINGS[] =
@@ -66,10 +66,10 @@ inline constexpr char TIP_BELOW_AXIS[] =
 inline constexpr char CLEARANCE_BELOW_AXIS[] =
     "--clearance %s: the clearance diameter in the bore would be below 0";
 inline constexpr char BORE_TOO_SMALL[] =
-    "--bore %.17G: the tool's nose (diameter %.17G) with the clearance %.17G either side does not "
+    "--bore %G: the tool's nose (diameter %G) with the clearance %G either side does not "
     "go into it";
 inline constexpr char GROOVE_BEFORE_FACE[] =
-    "--face %.17G: the groove (Z %.17G to %.17G) lies wholly in front of the face";
+    "--face %G: the groove (Z %G to %G) lies wholly in front of the face";
 // Output failures: status 1.
 inline constexpr char WRITE_FAILED[] = "%s: cannot write: %s";
 inline constexpr char STANDARD_OUTPUT[] = "standard output";
@@ -152,8 +152,7 @@ inline constexpr char GCODE_Z_RULE[] =
     "(X IS THE TIP DIAMETER)\n";
 inline constexpr z_reference_texts GCODE_Z_OF = {"NOSE CENTRE", "NOSE LEFT SIDE",
                                                  "NOSE RIGHT SIDE"};
-inline constexpr char GCODE_TOOL[] =
-    "(TOOL %d, OFFSETS SET TO THE TIP IN X AND THE %s IN Z)\n";
+inline constexpr char GCODE_TOOL[] = "(TOOL %d, OFFSETS SET TO THE TIP IN X AND THE %s IN Z)\n";
 inline constexpr char GCODE_SPINDLE_RPM[] = "(SPINDLE %d RPM %s%s, COOLANT %s)\n";
 inline constexpr char GCODE_SPINDLE_CSS[] =
     "(SPINDLE AT %d %s SURFACE SPEED, AT MOST %d RPM, %s, COOLANT %s)\n";
@@ -314,7 +313,8 @@ inline constexpr char HELP_FEED[] =
     "feed per revolution (default 0.002 in, 0.05 mm; at most 0.02 in, 0.5 mm)";
 inline constexpr char HELP_FEED_PER_MIN[] = "feed per minute in place of --feed (g1 needs it)";
 inline constexpr char HELP_RPM[] = "G-code constant spindle speed (default 300 rpm)";
-inline constexpr char HELP_CSS[] = "G-code constant surface speed, ft/min or m/min (needs --max-rpm)";
+inline constexpr char HELP_CSS[] =
+    "G-code constant surface speed, ft/min or m/min (needs --max-rpm)";
 inline constexpr char HELP_MAX_RPM[] = "G-code spindle speed limit with --css";
 inline constexpr char HELP_SPINDLE[] = "G-code spindle direction: cw (M3, default) or ccw (M4)";
 inline constexpr char HELP_TOOL_NUMBER[] = "G-code tool and offset number, 1 to 99 (default 1)";

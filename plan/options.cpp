@@ -156,7 +156,8 @@ int map_feed_and_speed(const raw_options& raw, const Given& given, plan_options&
         if (!read_whole("--css", raw.css, 1, MOST_RPM, whole, status)) return status;
         options.speed = whole;
         options.speed_by = spindle_speed::surface;
-        if (!given("--max-rpm")) return refuse_with(EXIT_USAGE, text::CSS_NEEDS_MAX, raw.css.c_str());
+        if (!given("--max-rpm"))
+            return refuse_with(EXIT_USAGE, text::CSS_NEEDS_MAX, raw.css.c_str());
     }
     if (given("--max-rpm")) {
         if (!given("--css")) {
@@ -169,13 +170,12 @@ int map_feed_and_speed(const raw_options& raw, const Given& given, plan_options&
         !read_whole("--tool-number", raw.tool_number, 1, MOST_TOOL, options.tool_number, status)) {
         return status;
     }
-    if (given("--program-number") &&
-        !read_whole("--program-number", raw.program_number, 1, MOST_PROGRAM,
-                    options.program_number, status)) {
+    if (given("--program-number") && !read_whole("--program-number", raw.program_number, 1,
+                                                 MOST_PROGRAM, options.program_number, status)) {
         return status;
     }
     options.spindle_reverse = raw.spindle == "ccw";
-    options.coolant = raw.coolant == "flood" ? coolant_kind::flood
+    options.coolant = raw.coolant == "flood"  ? coolant_kind::flood
                       : raw.coolant == "mist" ? coolant_kind::mist
                                               : coolant_kind::off;
     // A control without arcs has no reference return of its own.
@@ -186,8 +186,7 @@ int map_feed_and_speed(const raw_options& raw, const Given& given, plan_options&
 // What only a program needs: a placement, a face in a bore, decimals and
 // options its dialect takes.
 template <typename Given>
-int check_program_options(const raw_options& raw, const Given& given,
-                          const plan_options& options) {
+int check_program_options(const raw_options& raw, const Given& given, const plan_options& options) {
     if (!options.placed) return refuse(EXIT_USAGE, text::GCODE_NEEDS_PLACEMENT);
     if (options.where.side == geometry::groove_side::bore && !options.face_given) {
         return refuse_with(EXIT_USAGE, text::BORE_NEEDS_FACE, raw.bore.c_str());
@@ -371,14 +370,14 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
                                raw.format.c_str());
         }
     }
-    const char* placement_names[] = {"--centre-depth", "--zc",   "--zref",      "--dial",
-                                     "--face",         "--feed", "--feed-per-min", "--rpm",
-                                     "--css",          "--max-rpm", "--rapid",  "--clearance",
+    const char* placement_names[] = {"--centre-depth", "--zc",      "--zref",         "--dial",
+                                     "--face",         "--feed",    "--feed-per-min", "--rpm",
+                                     "--css",          "--max-rpm", "--rapid",        "--clearance",
                                      "--finish"};
     const std::string* placement_values[] = {
-        &raw.centre_depth, &raw.zc,  &raw.zref,    &raw.dial,  &raw.face,
-        &raw.feed,         &raw.feed_per_minute, &raw.rpm, &raw.css, &raw.max_rpm,
-        &raw.rapid,        &raw.clearance,       &raw.finish};
+        &raw.centre_depth,    &raw.zc,  &raw.zref, &raw.dial,    &raw.face,  &raw.feed,
+        &raw.feed_per_minute, &raw.rpm, &raw.css,  &raw.max_rpm, &raw.rapid, &raw.clearance,
+        &raw.finish};
     for (std::size_t index = 0; index < std::size(placement_names); ++index) {
         if (given(placement_names[index]) && !options.placed) {
             return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, placement_names[index],

@@ -29,10 +29,10 @@ struct plan_options {
     double step = 0;  // dx, degrees, the target cusp or the max cut
     double feed = 0;  // per revolution or per minute, as feed_by says
     double clearance = 0;
-    double rapid = 0;        // units per minute, for the cycle time
-    double face_z = 0;       // Z of the part's face, when face_given
-    double speed = 0;        // rpm, or the surface speed (ft/min, m/min)
-    double max_rpm = 0;      // the spindle's clamp with a surface speed
+    double rapid = 0;    // units per minute, for the cycle time
+    double face_z = 0;   // Z of the part's face, when face_given
+    double speed = 0;    // rpm, or the surface speed (ft/min, m/min)
+    double max_rpm = 0;  // the spindle's clamp with a surface speed
     int tool_number = 1;
     int program_number = 1000;
     geometry::placement where{};
@@ -48,7 +48,7 @@ struct plan_options {
     bool spindle_reverse = false;  // M4 rather than M3
     bool end_home = true;          // return to the reference point at the end
     bool face_given = false;
-    bool speed_given = false;      // --rpm or --css given (else the default rpm)
+    bool speed_given = false;  // --rpm or --css given (else the default rpm)
     bool fit = false;
     bool both_flanks = false;
     bool placed = false;  // --od or --bore given

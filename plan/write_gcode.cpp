@@ -159,14 +159,15 @@ void write_end_comments(const program_writer& program, double end_z) {
         block_output::print(out, text::GCODE_END_STAY, program.at(program.frame.clearance_x).text,
                             program.at(end_z).text);
     } else {
-        block_output::print(out,
-                            program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
+        block_output::print(
+            out, program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
     }
     char time[64];
     describe_time(cycle_time_of(plan).seconds, true, time, sizeof time);
     block_output::print(out, text::GCODE_CYCLE_TIME, time, program.at(plan.options.rapid).text);
     const finish_load load = finish_load_of(plan);
-    if (load.too_deep) block_output::print(out, text::GCODE_DEEP_FINISH, program.at(load.depth).text);
+    if (load.too_deep)
+        block_output::print(out, text::GCODE_DEEP_FINISH, program.at(load.depth).text);
 }
 
 void write_start(const program_writer& program) {
@@ -190,13 +191,15 @@ void write_start(const program_writer& program) {
         } else {
             block_output::print(out, text::GCODE_FANUC_RPM, speed, turn);
         }
-        if (options.coolant == coolant_kind::flood) block_output::print(out, text::GCODE_FANUC_FLOOD);
+        if (options.coolant == coolant_kind::flood)
+            block_output::print(out, text::GCODE_FANUC_FLOOD);
         if (options.coolant == coolant_kind::mist) block_output::print(out, text::GCODE_FANUC_MIST);
         return;
     }
     const char* turn = options.spindle_reverse ? text::GCODE_M4 : text::GCODE_M3;
     if (program.linuxcnc) {
-        block_output::print(out, text::GCODE_LINUXCNC_MODES, metric ? text::GCODE_MM : text::GCODE_INCH,
+        block_output::print(out, text::GCODE_LINUXCNC_MODES,
+                            metric ? text::GCODE_MM : text::GCODE_INCH,
                             per_minute ? text::GCODE_PER_MIN_MODE : text::GCODE_PER_REV_MODE);
         block_output::print(out, text::GCODE_LINUXCNC_TOOL, options.tool_number);
         if (css) {
@@ -207,9 +210,8 @@ void write_start(const program_writer& program) {
     } else {
         block_output::print(out, metric ? text::GCODE_MM_ALONE : text::GCODE_INCH_ALONE);
         block_output::print(out, text::GCODE_G1_MODES);
-        block_output::print(out, options.spindle_reverse ? text::GCODE_G1_RPM_REVERSE
-                                                         : text::GCODE_G1_RPM,
-                            speed);
+        block_output::print(
+            out, options.spindle_reverse ? text::GCODE_G1_RPM_REVERSE : text::GCODE_G1_RPM, speed);
     }
     if (options.coolant == coolant_kind::flood) block_output::print(out, text::GCODE_FLOOD);
     if (options.coolant == coolant_kind::mist) block_output::print(out, text::GCODE_MIST);
@@ -229,8 +231,7 @@ void write_end(const program_writer& program, double end_z) {
         // first, then Z.
         if (options.end_home) {
             block_output::print(out, text::GCODE_LINUXCNC_HOME,
-                                program.at(program.frame.clearance_x).text,
-                                program.at(end_z).text);
+                                program.at(program.frame.clearance_x).text, program.at(end_z).text);
         }
         block_output::print(out, text::GCODE_LINUXCNC_END);
     } else {

@@ -125,14 +125,16 @@ TEST_F(PlanWriters, TableStepsForATargetCusp) {
 TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
     const std::string program =
         run({"-f", "gcode", "--step-x", "0.0625", "--od", "4", "--zc", "-1.5", "--flanks", "both"});
-    for (const char* line : {"G18 G20 G90 G94", "G0 Z-0.6250 X4.1000", "G1 X3.7500 F2.0000",
-                             "G2 X3.7500 Z-2.3750 I0 K-0.8750", "M30"}) {
+    for (const char* line :
+         {"%", "O1000 (GROOVE-PLAN)", "G20", "G40 G99", "T0101", "G97 S300 M03", "G0 X4.1000",
+          "G0 Z-0.6250", "G1 X3.7500 F0.0020", "G2 X3.7500 Z-2.3750 I0.0000 K-0.8750", "M30"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(has_line(program, line)) << program;
     }
-    const std::string linuxcnc = run(
-        {"-f", "gcode", "--dialect", "linuxcnc", "--bore", "20", "-u", "mm", "-R", "5", "-d", "3"});
-    for (const char* line : {"G18 G21 G90 G94", "G7", "G3 X30.000 Z0.000 I0 K-3.500", "M2"}) {
+    const std::string linuxcnc = run({"-f", "gcode", "--dialect", "linuxcnc", "--bore", "20",
+                                      "--face", "6", "-u", "mm", "-R", "5", "-d", "3"});
+    for (const char* line : {"G7 G18 G21 G90 G40 G95", "T1 M6 G43", "G0 Z8.500", "G0 X18.000",
+                             "G3 X30.000 Z0.000 I0.000 K-3.500", "M5 M9", "M2"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(has_line(linuxcnc, line)) << linuxcnc;
     }
@@ -143,10 +145,33 @@ TEST_F(PlanWriters, GcodeWithoutFinishEndsAfterThePlunges) {
     EXPECT_EQ(program.find("FINISH"), std::string::npos);
     EXPECT_EQ(program.find("\nG2 "), std::string::npos);
     const std::vector<std::string> all = lines(program);
-    ASSERT_GE(all.size(), 3u);
-    // The last plunge's rapid back out, then the end.
-    EXPECT_EQ(all[all.size() - 3], "G0 X4.1000");
-    EXPECT_EQ(all[all.size() - 2], "M30");
+    ASSERT_GE(all.size(), 7u);
+    // The last plunge's rapid back out, the spindle and coolant off, the
+    // return, the end.
+    const std::vector<std::string> end(all.end() - 7, all.end());
+    EXPECT_EQ(end, (std::vector<std::string>{"G0 X4.1000", "M09", "M05", "G28 U0.", "G28 W0.",
+                                             "M30", "%"}));
+}
+
+TEST_F(PlanWriters, CycleTimeInTheTableAndThePictureOfAPlacedGroove) {
+    EXPECT_EQ(run({}).find("cycle time"), std::string::npos);
+    const std::string table = run({"--od", "4", "--rpm", "400"});
+    EXPECT_NE(table.find("cycle time about "), std::string::npos) << table;
+    EXPECT_NE(table.find("feed 0.0020 in per rev at 400 rpm, rapids at 100.0000 in/min"),
+              std::string::npos)
+        << table;
+    const std::string picture = run({"-f", "svg", "--od", "4", "--feed-per-min", "2"});
+    EXPECT_NE(picture.find(">cycle time about "), std::string::npos);
+    // The same program's time, whichever output states it.
+    const std::string program = run({"-f", "gcode", "--od", "4", "--feed-per-min", "2"});
+    const std::size_t at = program.find("(CYCLE TIME ABOUT ");
+    ASSERT_NE(at, std::string::npos);
+    int minutes = 0, seconds = 0;
+    ASSERT_EQ(
+        std::sscanf(program.c_str() + at, "(CYCLE TIME ABOUT %d MIN %d S", &minutes, &seconds), 2);
+    char stated[64];
+    std::snprintf(stated, sizeof stated, "cycle time about %d min %02d s", minutes, seconds);
+    EXPECT_NE(picture.find(stated), std::string::npos) << stated;
 }
 
 TEST_F(PlanWriters, GOneChordsStayWithinTheirToleranceOfTheArc) {
@@ -163,7 +188,8 @@ TEST_F(PlanWriters, GOneChordsStayWithinTheirToleranceOfTheArc) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tolerance);
         std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"-f", "gcode", "--dialect", "g1"});
+        arguments.insert(arguments.end(),
+                         {"-f", "gcode", "--dialect", "g1", "--feed-per-min", "2"});
         const std::string program = run(arguments);
         EXPECT_EQ(program.find("\nG2 "), std::string::npos);
         EXPECT_EQ(program.find("\nG3 "), std::string::npos);
