@@ -19,7 +19,7 @@
 
 #include "app/groove.hpp"
 #include "bench_values.hpp"
-#include "conio/float_text.hpp"
+#include "conio/detail/float_text.hpp"
 #include "reference_rule.hpp"
 
 namespace {

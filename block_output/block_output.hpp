@@ -1,5 +1,5 @@
 // An output written through one fixed block buffer: exact bytes or
-// formatted text (a format text, or a format conio keeps parsed), every
+// formatted text (a format text, or a conio::compiled_format), every
 // failure remembered with its errno value. The file underneath is written
 // all or nothing (platform/files.hpp): until close succeeds, an existing
 // file stays whole. Used by groove for CUTPATH.OUT and by groove-plan for
@@ -57,7 +57,7 @@ std::size_t format_into(char* text, std::size_t size, const char* format_text,
     return conio::format(text, size, format_text, args...);
 }
 
-// A conio::prepared_format or conio::compiled_format.
+// A conio::compiled_format.
 template <typename Format, typename... Args>
 requires(!std::is_convertible_v<Format, const char*>) std::size_t
     format_into(char* text, std::size_t size, const Format& format, const Args&... args) {

@@ -1,9 +1,27 @@
-// The form of a format that conio::compiled_format keeps: the format text
-// parsed when the program is compiled, by the formatter's own parser, and
-// each piece written by code chosen for it then: a literal as a copy of
-// its known length, a quick fixed conversion by the writer for its
-// precision with its width a constant. Not an interface of its own: use
-// conio::compiled_format.
+// conio: formats compiled into the program, for one format applied to
+// many values (the rows of a table). Opt-in beside conio/conio.hpp:
+//
+//     #include "conio/compiled_format.hpp"
+//
+//     constexpr conio::compiled_format<"%6.3lf  %6.3lf\r\n"> row;
+//     char line[32];
+//     row.format(line, sizeof line, 0.0625, 1.5);  // " 0.063   1.500\r\n"
+//
+// format() writes exactly what conio::format(out, size, text, args...)
+// writes and returns the same length. The format is parsed when the
+// program is compiled, and its arguments are checked then: as many as its
+// conversions and '*'s take, each of the kind its conversion takes (an
+// integer for d i u o x X c and for a '*', a floating value for f F e E g
+// G, a C string for s). A mismatch is a compile error, where
+// conio::format would print "%!" and the letter. An unknown directive
+// prints its own text, as conio::format prints it.
+//
+// When every piece is literal text or a fixed conversion (f or F without
+// flags but '#', no '*'), each piece is written by code chosen for it
+// when the program is compiled: a literal as a copy of its known length,
+// a conversion by the writer for its precision, with its width a
+// constant. Any other format has its pieces written one after another
+// through the formatter's own conversions, without parsing the text.
 #pragma once
 
 #include <array>
@@ -12,84 +30,143 @@
 #include <type_traits>
 #include <utility>
 
-#include "conio/float_text.hpp"
-#include "conio/format_args.hpp"
-#include "conio/format_parse.hpp"
+#include "conio/conio.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/float_text.hpp"
+#include "conio/detail/format_args.hpp"
+#include "conio/detail/format_parse.hpp"
+#include "conio/detail/format_sink.hpp"
+#include "conio/detail/format_spec.hpp"
+
+namespace conio {
+
+// A format text as a template argument: a string literal or a constexpr
+// character array, with its NUL.
+template <std::size_t Size>
+struct format_string {
+    char text[Size]{};
+
+    // Implicit, so that compiled_format<"..."> takes the literal itself.
+    constexpr format_string(const char (&literal)[Size]) {  // NOLINT(google-explicit-constructor)
+        for (std::size_t i = 0; i < Size; ++i) text[i] = literal[i];
+    }
+};
+
+}  // namespace conio
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
-// The pieces of `text` as the formatter parses them.
-template <const char* Text>
-struct compiled_pieces {
-    struct parsed {
-        std::size_t count = 0;
-        bool uses_star = false;
-    };
-
-    static constexpr parsed scan() {
-        parsed result;
-        argument_list none{nullptr, 0, 0};
-        for (const char* cursor = Text; *cursor != '\0'; ++result.count) {
-            next_piece(cursor, none, result.uses_star);
-        }
-        return result;
+template <typename T>
+constexpr bool is_of_kind(argument_kind kind) {
+    switch (kind) {
+        case argument_kind::integer: return std::is_integral_v<T>;
+        case argument_kind::floating: return std::is_floating_point_v<T>;
+        default: return std::is_convertible_v<const T&, const char*>;
     }
-    static constexpr parsed SCAN = scan();
-    static constexpr std::size_t COUNT = SCAN.count;
+}
 
-    static constexpr std::array<format_piece, COUNT> parse() {
-        std::array<format_piece, COUNT> pieces{};
+// A piece of a compiled format and the arguments it takes: the '*'s of
+// a directive (known or not) first, then a known conversion's value.
+struct compiled_piece {
+    format_piece piece;
+    bool width_star;
+    bool precision_star;
+    bool takes_value;
+    std::size_t first_argument;
+
+    constexpr std::size_t arguments() const {
+        return (width_star ? 1U : 0U) + (precision_star ? 1U : 0U) + (takes_value ? 1U : 0U);
+    }
+};
+
+// The pieces of `Text` as the formatter parses them.
+template <format_string Text>
+struct compiled_pieces {
+    static constexpr std::size_t count() {
+        std::size_t pieces = 0;
         argument_list none{nullptr, 0, 0};
-        bool uses_star = false;
-        const char* cursor = Text;
-        for (format_piece& piece : pieces) piece = next_piece(cursor, none, uses_star);
+        for (const char* cursor = Text.text; *cursor != '\0'; ++pieces) next_piece(cursor, none);
         return pieces;
     }
-    static constexpr std::array<format_piece, COUNT> PIECE = parse();
+    static constexpr std::size_t COUNT = count();
 
-    // Every piece literal text or a quick fixed conversion, with no '*':
-    // the format that compiled code writes.
+    static constexpr std::array<compiled_piece, COUNT> parse() {
+        std::array<compiled_piece, COUNT> pieces{};
+        argument_list none{nullptr, 0, 0};
+        std::size_t arguments = 0;
+        const char* cursor = Text.text;
+        for (compiled_piece& piece : pieces) {
+            const char* const start = cursor;
+            piece.piece = next_piece(cursor, none);
+            piece.first_argument = arguments;
+            if (start[0] != '%' || start[1] == '%') continue;  // literal text or "%%"
+            const star_places stars = directive_stars(start + 1);
+            piece.width_star = stars.width;
+            piece.precision_star = stars.precision;
+            piece.takes_value = piece.piece.kind != format_piece::type::literal;
+            arguments += piece.arguments();
+        }
+        return pieces;
+    }
+    static constexpr std::array<compiled_piece, COUNT> PIECE = parse();
+
+    static constexpr std::size_t ARGUMENTS =
+        COUNT == 0 ? 0 : PIECE[COUNT - 1].first_argument + PIECE[COUNT - 1].arguments();
+
+    // The kind each argument must be of.
+    static constexpr std::array<argument_kind, ARGUMENTS + 1> kinds() {
+        std::array<argument_kind, ARGUMENTS + 1> kind{};
+        for (const compiled_piece& piece : PIECE) {
+            std::size_t at = piece.first_argument;
+            if (piece.width_star) kind[at++] = argument_kind::integer;
+            if (piece.precision_star) kind[at++] = argument_kind::integer;
+            if (piece.takes_value) kind[at] = value_kind(piece.piece.spec.letter);
+        }
+        return kind;
+    }
+    static constexpr std::array<argument_kind, ARGUMENTS + 1> KIND = kinds();
+
+    template <typename... Args, std::size_t... Index>
+    static constexpr bool kinds_match(std::index_sequence<Index...> /*arguments*/) {
+        return (is_of_kind<Args>(KIND[Index]) && ...);
+    }
+
+    // Every piece literal text or a quick fixed conversion without '*':
+    // the format whose pieces compiled code writes straight into the
+    // output.
     static constexpr bool all_quick() {
-        if (SCAN.uses_star) return false;
-        for (const format_piece& piece : PIECE) {
-            if (piece.kind == format_piece::type::conversion) return false;
+        for (const compiled_piece& piece : PIECE) {
+            if (piece.width_star || piece.precision_star ||
+                piece.piece.kind == format_piece::type::conversion) {
+                return false;
+            }
         }
         return true;
     }
     static constexpr bool QUICK = all_quick();
-
-    // The conversions before piece `index`: which value it takes.
-    static constexpr std::size_t value_index(std::size_t index) {
-        std::size_t conversions = 0;
-        for (std::size_t i = 0; i < index; ++i) {
-            if (PIECE[i].kind != format_piece::type::literal) ++conversions;
-        }
-        return conversions;
-    }
-    static constexpr std::size_t CONVERSIONS = value_index(COUNT);
 };
 
-// Writes piece `Index` at `cursor`, not past `limit`; false, with the
-// cursor where it was, when it cannot (too little room, or a value the
-// quick writers leave undecided).
-template <const char* Text, std::size_t Index>
-CONIO_ALWAYS_INLINE bool put_compiled_piece(char*& cursor, const char* limit,
-                                            const double* values) {
-    using pieces = compiled_pieces<Text>;
-    static constexpr format_piece PIECE = pieces::PIECE[Index];
-    if constexpr (PIECE.kind == format_piece::type::literal) {
-        if (static_cast<std::size_t>(limit - cursor) < PIECE.length) return false;
-        std::memcpy(cursor, PIECE.text, PIECE.length);
-        cursor += PIECE.length;
+// Writes quick piece `Index` at `cursor`, not past `limit`; false, with
+// the cursor where it was, when it cannot (too little room, or a value
+// the quick writers leave undecided).
+template <format_string Text, std::size_t Index>
+CONIO_ALWAYS_INLINE bool put_quick_piece(char*& cursor, const char* limit, const double* values) {
+    static constexpr compiled_piece PIECE = compiled_pieces<Text>::PIECE[Index];
+    if constexpr (PIECE.piece.kind == format_piece::type::literal) {
+        if (static_cast<std::size_t>(limit - cursor) < PIECE.piece.length) return false;
+        std::memcpy(cursor, PIECE.piece.text, PIECE.piece.length);
+        cursor += PIECE.piece.length;
         return true;
     } else {
-        const double value = values[pieces::value_index(Index)];
+        constexpr conversion_spec SPEC = PIECE.piece.spec;
+        const double value = values[PIECE.first_argument];
         char* end = nullptr;
-        if constexpr (is_short_fixed(PIECE.spec)) {
-            end = write_short_fixed_with<PIECE.spec.precision>(cursor, limit, PIECE.spec, value);
+        if constexpr (is_short_fixed(SPEC)) {
+            end = write_short_fixed_with<SPEC.precision>(cursor, limit, SPEC, value);
         } else {
-            constexpr int PRECISION = PIECE.spec.precision < 0 ? 6 : PIECE.spec.precision;
-            end = write_quick_fixed_with<PRECISION>(cursor, limit, PIECE.spec, value);
+            constexpr int PRECISION = SPEC.precision < 0 ? 6 : SPEC.precision;
+            end = write_quick_fixed_with<PRECISION>(cursor, limit, SPEC, value);
         }
         if (end == nullptr) return false;
         cursor = end;
@@ -97,38 +174,89 @@ CONIO_ALWAYS_INLINE bool put_compiled_piece(char*& cursor, const char* limit,
     }
 }
 
-template <const char* Text, std::size_t... Index>
-CONIO_ALWAYS_INLINE bool put_compiled_pieces(char*& cursor, const char* limit, const double* values,
-                                             std::index_sequence<Index...> /*pieces*/) {
-    return (put_compiled_piece<Text, Index>(cursor, limit, values) && ...);
+template <format_string Text, std::size_t... Index>
+CONIO_ALWAYS_INLINE bool put_quick_pieces(char*& cursor, const char* limit, const double* values,
+                                          std::index_sequence<Index...> /*pieces*/) {
+    return (put_quick_piece<Text, Index>(cursor, limit, values) && ...);
 }
 
-// The text of `Text` with `args`, as vformat gives it: written by the
-// compiled pieces when every piece is literal or quick fixed and every
-// argument a floating value, else (and whenever a piece cannot be written
-// so) by vformat from the start.
-template <const char* Text, typename... Args>
+// Writes piece `Index` through the sink, its '*'s read from their
+// arguments as the formatter reads them.
+template <format_string Text, std::size_t Index>
+CONIO_ALWAYS_INLINE void put_general_piece(format_sink& sink, const format_arg* args) {
+    static constexpr compiled_piece PIECE = compiled_pieces<Text>::PIECE[Index];
+    if constexpr (!PIECE.takes_value) {
+        sink.write(PIECE.piece.text, PIECE.piece.length);
+    } else {
+        conversion_spec spec = PIECE.piece.spec;
+        std::size_t at = PIECE.first_argument;
+        if constexpr (PIECE.width_star) set_star_width(spec, star_value(&args[at++]));
+        if constexpr (PIECE.precision_star)
+            spec.precision = star_precision(star_value(&args[at++]));
+        put_argument(sink, spec, &args[at]);
+    }
+}
+
+template <format_string Text, std::size_t... Index>
+CONIO_ALWAYS_INLINE void put_pieces(format_sink& sink, const format_arg* args,
+                                    std::index_sequence<Index...> /*pieces*/) {
+    (put_general_piece<Text, Index>(sink, args), ...);
+}
+
+// The text of `Text` with `args` (checked by compiled_format), as vformat
+// gives it: written by the quick pieces when the format is quick, else
+// (and whenever a quick piece cannot be written) piece by piece through
+// a sink, from the start.
+template <format_string Text, typename... Args>
 std::size_t format_compiled(char* out, std::size_t size, const Args&... args) {
     using pieces = compiled_pieces<Text>;
-    if constexpr (pieces::QUICK && pieces::CONVERSIONS == sizeof...(Args) &&
-                  (std::is_floating_point_v<Args> && ...)) {
+    constexpr auto ALL_PIECES = std::make_index_sequence<pieces::COUNT>{};
+    if constexpr (pieces::QUICK) {
         // One place more than the values, so that a format without any
         // still has an array.
         const double values[sizeof...(Args) + 1] = {static_cast<double>(args)...};
         char* cursor = out;
         const char* const limit = out + (size == 0 ? 0 : size - 1);
-        if (put_compiled_pieces<Text>(cursor, limit, values,
-                                      std::make_index_sequence<pieces::COUNT>{})) {
+        if (put_quick_pieces<Text>(cursor, limit, values, ALL_PIECES)) {
             if (size != 0) *cursor = '\0';
             return static_cast<std::size_t>(cursor - out);
         }
     }
-    if constexpr (sizeof...(Args) == 0) {
-        return vformat(out, size, Text, nullptr, 0);
-    } else {
-        const format_arg packed[] = {make_format_arg(args)...};
-        return vformat(out, size, Text, packed, sizeof...(Args));
-    }
+    const format_arg packed[sizeof...(Args) + 1] = {make_format_arg(args)...};
+    format_sink sink{out, size == 0 ? 0 : size - 1, 0, 0, nullptr, nullptr};
+    put_pieces<Text>(sink, packed, ALL_PIECES);
+    if (size != 0) out[sink.used] = '\0';
+    return sink.total;
 }
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail
+
+namespace conio {
+inline namespace CONIO_WIDE {
+
+// A format parsed when the program is compiled; see the top of this file.
+template <format_string Text>
+class compiled_format {
+public:
+    template <typename... Args>
+    std::size_t format(char* out, std::size_t size, const Args&... args) const {
+        using pieces = detail::compiled_pieces<Text>;
+        static_assert(sizeof...(Args) == pieces::ARGUMENTS,
+                      "conio::compiled_format: the arguments are not as many as the format's "
+                      "conversions and '*'s take");
+        static_assert(
+            sizeof...(Args) != pieces::ARGUMENTS ||
+                pieces::template kinds_match<Args...>(std::make_index_sequence<sizeof...(Args)>{}),
+            "conio::compiled_format: an argument is not of the kind its conversion "
+            "takes (an integer for d i u o x X c and '*', a floating value for f F e "
+            "E g G, a C string for s)");
+        return detail::format_compiled<Text>(out, size, args...);
+    }
+};
+
+}  // namespace CONIO_WIDE
+}  // namespace conio
+
+// conio's compiler switches stay inside conio.
+#include "conio/detail/compiler_end.hpp"

@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conio/compiled_format.hpp"
-#include "conio/format_args.hpp"
+#include "conio/detail/format_args.hpp"
 
 namespace conio {
 
@@ -120,7 +119,9 @@ void read_reply(char* reply, std::size_t size);
 // ---------------------------------------------------------------------------
 
 // snprintf-like: writes at most size - 1 characters and a NUL (nothing when
-// size is 0) and returns the length of the whole text.
+// size is 0) and returns the length of the whole text. For one format
+// applied to many values, conio/compiled_format.hpp parses it when the
+// program is compiled and checks its arguments then.
 template <typename... Args>
 std::size_t format(char* out, std::size_t size, const char* format_text, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
@@ -130,46 +131,6 @@ std::size_t format(char* out, std::size_t size, const char* format_text, const A
         return detail::vformat(out, size, format_text, packed, sizeof...(Args));
     }
 }
-
-// A format parsed once, for one format applied to many values (the rows of
-// a table). Gives exactly the text that format() gives. The format text
-// must outlive it; a format of more than eight pieces, or one with a '*',
-// is parsed again on each call.
-class prepared_format {
-public:
-    explicit prepared_format(const char* format_text) : pieces_{} {
-        detail::prepare_format(format_text, pieces_);
-    }
-
-    template <typename... Args>
-    std::size_t format(char* out, std::size_t size, const Args&... args) const {
-        if constexpr (sizeof...(Args) == 0) {
-            return detail::vformat_prepared(out, size, pieces_, nullptr, 0);
-        } else {
-            const detail::format_arg packed[] = {detail::make_format_arg(args)...};
-            return detail::vformat_prepared(out, size, pieces_, packed, sizeof...(Args));
-        }
-    }
-
-private:
-    detail::prepared_pieces pieces_;
-};
-
-// A format parsed when the program is compiled, for the one format of a
-// table's rows: `Text` names a constexpr character array (a format text
-// that cannot change). Gives exactly the text that format() gives. When
-// every piece is literal text or a fixed conversion (f or F without flags
-// but '#') and every argument a floating value, each piece is written by
-// code chosen for it when the program is compiled; any other format or
-// value is written as format() writes it.
-template <const char* Text>
-class compiled_format {
-public:
-    template <typename... Args>
-    std::size_t format(char* out, std::size_t size, const Args&... args) const {
-        return detail::format_compiled<Text>(out, size, args...);
-    }
-};
 
 // Formats straight onto the console, however long the text.
 template <typename... Args>

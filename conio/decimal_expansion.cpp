@@ -1,11 +1,12 @@
-#include "conio/decimal_expansion.hpp"
+#include "conio/detail/decimal_expansion.hpp"
 
 #include <cstddef>
 
-#include "conio/digits.hpp"
-#include "conio/powers_of_ten.hpp"
+#include "conio/detail/digits.hpp"
+#include "conio/detail/powers_of_ten.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 namespace {
 
 // ---- The full expansion: a big integer in base 10^9 limbs. ----
@@ -106,4 +107,5 @@ leading_digits expand_leading_digits(double magnitude) {
     return {leading, total_digits - 1 - decimal_shift};
 }
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

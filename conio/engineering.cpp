@@ -1,13 +1,13 @@
 // Engineering notation: the mantissa and exponent of a value, and its
 // text through the format built around them.
-#include "conio/engineering.hpp"
+#include "conio/detail/engineering.hpp"
 
 #include <cmath>
 #include <cstring>
 
 #include "conio/conio.hpp"
-#include "conio/float_kind.hpp"
-#include "conio/limits.hpp"
+#include "conio/detail/float_kind.hpp"
+#include "conio/detail/limits.hpp"
 
 namespace conio::detail {
 namespace {

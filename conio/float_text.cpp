@@ -1,13 +1,13 @@
 // Floating-point conversions: the 16-digit value from the rounding rule's
 // first step, rounded a second time at the last shown place, written as
 // fixed, exponent or general text.
-#include "conio/float_text.hpp"
+#include "conio/detail/float_text.hpp"
 
 #include <cmath>
 #include <cstdint>
 
-#include "conio/format.hpp"
-#include "conio/rounding.hpp"
+#include "conio/detail/format_sink.hpp"
+#include "conio/detail/rounding.hpp"
 
 namespace conio::detail {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conio/compiler.hpp"
 #include "conio/conio.hpp"
-#include "conio/float_text.hpp"
-#include "conio/format.hpp"
-#include "conio/format_parse.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/float_text.hpp"
+#include "conio/detail/format_parse.hpp"
+#include "conio/detail/format_sink.hpp"
 
 namespace conio::detail {
 namespace {
@@ -105,26 +105,20 @@ bool put_quick_fixed(format_sink& sink, const conversion_spec& spec, double valu
     return true;
 }
 
-void put_conversion(format_sink& sink, const conversion_spec& spec, argument_list& arguments) {
-    const format_arg* arg = arguments.take();
+void put_conversion(format_sink& sink, const conversion_spec& spec, const format_arg* arg) {
     // The usual case first: a fixed conversion of a floating value.
     if (arg != nullptr && arg->kind == format_arg::type::floating && is_quick_fixed(spec) &&
         put_quick_fixed(sink, spec, arg->floating_value)) {
         return;
     }
-    switch (spec.letter) {
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
+    switch (value_kind(spec.letter)) {
+        case argument_kind::integer:
             if (!is_integer(arg)) return put_mismatch(sink, spec.letter);
+            if (spec.letter == 'c') {
+                return put_character(sink, spec, static_cast<char>(as_unsigned(*arg) & 0xFF));
+            }
             return put_integer(sink, spec, *arg);
-        case 'c':
-            if (!is_integer(arg)) return put_mismatch(sink, spec.letter);
-            return put_character(sink, spec, static_cast<char>(as_unsigned(*arg) & 0xFF));
-        case 's':
+        case argument_kind::string:
             if (arg == nullptr || arg->kind != format_arg::type::string) {
                 return put_mismatch(sink, spec.letter);
             }
@@ -142,21 +136,24 @@ CONIO_ALWAYS_INLINE void put_piece(format_sink& sink, const format_piece& piece,
     if (piece.kind == format_piece::type::literal) {
         sink.write(piece.text, piece.length);
     } else {
-        put_conversion(sink, piece.spec, arguments);
+        put_conversion(sink, piece.spec, arguments.take());
     }
 }
 
 void format_into(format_sink& sink, const char* format, const format_arg* args, std::size_t count) {
     argument_list arguments{args, count, 0};
-    bool uses_star = false;
     for (const char* cursor = format; *cursor != '\0';) {
-        put_piece(sink, next_piece(cursor, arguments, uses_star), arguments);
+        put_piece(sink, next_piece(cursor, arguments), arguments);
     }
 }
 
 void drain_to_console(void*, const char* text, std::size_t length) { console_write(text, length); }
 
 }  // namespace
+
+void put_argument(format_sink& sink, const conversion_spec& spec, const format_arg* arg) {
+    put_conversion(sink, spec, arg);
+}
 
 std::size_t vformat(char* out, std::size_t size, const char* format, const format_arg* args,
                     std::size_t count) {
@@ -168,12 +165,11 @@ std::size_t vformat(char* out, std::size_t size, const char* format, const forma
 
 directive_place find_directive(const char* format) {
     argument_list none{nullptr, 0, 0};
-    bool uses_star = false;
     std::size_t printed = 0;
     const char* cursor = format;
     while (*cursor != '\0') {
         const char* start = cursor;
-        const format_piece piece = next_piece(cursor, none, uses_star);
+        const format_piece piece = next_piece(cursor, none);
         if (*start == '%' && start[1] != '%') {
             return {static_cast<std::size_t>(start - format),
                     static_cast<std::size_t>(cursor - format), printed};
@@ -182,81 +178,6 @@ directive_place find_directive(const char* format) {
     }
     const auto end = static_cast<std::size_t>(cursor - format);
     return {end, end, printed};
-}
-
-void prepare_format(const char* format, prepared_pieces& prepared) {
-    prepared.text = format;
-    prepared.usable = true;
-    prepared.count = 0;
-    argument_list none{nullptr, 0, 0};
-    bool uses_star = false;
-    for (const char* cursor = format; *cursor != '\0';) {
-        if (prepared.count == PREPARED_PIECES) {
-            prepared.usable = false;
-            return;
-        }
-        format_piece& piece = prepared.piece[prepared.count++];
-        piece = next_piece(cursor, none, uses_star);
-        if (piece.kind == format_piece::type::quick_fixed) {
-            piece.writer = quick_fixed_writer_for(piece.spec);
-        }
-        if (uses_star) {
-            prepared.usable = false;
-            return;
-        }
-    }
-}
-
-namespace {
-
-// The pieces from `first` on, through the sink, after `used` characters
-// already in `out`. Kept out of line so that the quick loop stays small.
-CONIO_NOINLINE std::size_t finish_prepared(char* out, std::size_t size, std::size_t used,
-                                           const prepared_pieces& prepared, std::size_t first,
-                                           const format_arg* args, std::size_t count,
-                                           std::size_t next) {
-    format_sink sink{out, size == 0 ? 0 : size - 1, used, used, nullptr, nullptr};
-    argument_list arguments{args, count, next};
-    for (std::size_t i = first; i < prepared.count; ++i) {
-        put_piece(sink, prepared.piece[i], arguments);
-    }
-    if (size != 0) out[sink.used] = '\0';
-    return sink.total;
-}
-
-}  // namespace
-
-std::size_t vformat_prepared(char* out, std::size_t size, const prepared_pieces& prepared,
-                             const format_arg* args, std::size_t count) {
-    if (!prepared.usable) return vformat(out, size, prepared.text, args, count);
-    // Straight into the buffer while every piece fits and every conversion
-    // is a quick fixed one that the quick path decides; the rest through
-    // the sink, from where that stopped.
-    char* cursor = out;
-    const char* const limit = out + (size == 0 ? 0 : size - 1);
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < prepared.count; ++i) {
-        const format_piece& piece = prepared.piece[i];
-        if (piece.kind == format_piece::type::literal) {
-            if (static_cast<std::size_t>(limit - cursor) >= piece.length) {
-                copy_short(cursor, piece.text, piece.length);
-                cursor += piece.length;
-                continue;
-            }
-        } else if (piece.kind == format_piece::type::quick_fixed && next < count &&
-                   args[next].kind == format_arg::type::floating) {
-            char* const end = piece.writer(cursor, limit, piece.spec, args[next].floating_value);
-            if (end != nullptr) {
-                cursor = end;
-                ++next;
-                continue;
-            }
-        }
-        return finish_prepared(out, size, static_cast<std::size_t>(cursor - out), prepared, i, args,
-                               count, next);
-    }
-    if (size != 0) *cursor = '\0';
-    return static_cast<std::size_t>(cursor - out);
 }
 
 void vprint(const char* format, const format_arg* args, std::size_t count) {

@@ -1,4 +1,4 @@
-#include "conio/grouping.hpp"
+#include "conio/detail/grouping.hpp"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "conio/conio.hpp"
-#include "conio/float_kind.hpp"
-#include "conio/limits.hpp"
-#include "conio/powers_of_ten.hpp"
-#include "conio/rounding.hpp"
+#include "conio/detail/float_kind.hpp"
+#include "conio/detail/limits.hpp"
+#include "conio/detail/powers_of_ten.hpp"
+#include "conio/detail/rounding.hpp"
 
 namespace conio {
 namespace {
@@ -43,9 +43,9 @@ double read_back_fixed(const detail::decimal16& decimal, bool negative, int deci
 
 int ndec(const void* value, const char* spec) {
     const std::int8_t kind = cf(spec);
-    const double number = read_floating(value, kind);
+    const double number = detail::read_floating(value, kind);
     if (!std::isfinite(number)) return 0;
-    const char letter = conversion_letter(spec);
+    const char letter = detail::conversion_letter(spec);
     const bool fixed = letter == 'f' || letter == 'F';
     const double magnitude = std::fabs(number);
     const detail::decimal16 decimal =

@@ -1,4 +1,4 @@
-#include "conio/reply_parse.hpp"
+#include "conio/detail/reply_parse.hpp"
 
 #include <cerrno>
 #include <cstdlib>

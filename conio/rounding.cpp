@@ -1,6 +1,7 @@
-#include "conio/rounding.hpp"
+#include "conio/detail/rounding.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 namespace {
 
 decimal16 carry_into(std::uint64_t digits, bool round_up, int exponent) {
@@ -45,4 +46,5 @@ decimal16 round_to_16_digits(double magnitude) {
     return round_to_16_digits_exact(magnitude);
 }
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

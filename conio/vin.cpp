@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "conio/conio.hpp"
-#include "conio/float_kind.hpp"
-#include "conio/limits.hpp"
-#include "conio/reply_parse.hpp"
+#include "conio/detail/float_kind.hpp"
+#include "conio/detail/limits.hpp"
+#include "conio/detail/reply_parse.hpp"
 
 namespace conio {
 namespace {

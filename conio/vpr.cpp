@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "conio/conio.hpp"
-#include "conio/engineering.hpp"
-#include "conio/float_kind.hpp"
-#include "conio/format.hpp"
-#include "conio/grouping.hpp"
-#include "conio/limits.hpp"
+#include "conio/detail/engineering.hpp"
+#include "conio/detail/float_kind.hpp"
+#include "conio/detail/format_sink.hpp"
+#include "conio/detail/grouping.hpp"
+#include "conio/detail/limits.hpp"
 
 namespace conio {
 namespace {
@@ -104,7 +104,7 @@ bool print_floating(value_text& shown, char* format_text, std::size_t format_siz
         place = detail::find_directive(format_text);
         around = {spec, place.start, spec + place.end, std::strlen(spec) - place.end};
     }
-    const double number = read_floating(value, kind);
+    const double number = detail::read_floating(value, kind);
     shown.length = format(shown.text, sizeof shown.text, format_text, number);
     if (shown.length >= sizeof shown.text) return false;
     shown.number_start = place.printed_start;

@@ -4,7 +4,7 @@
 // line to the caller's print, which owns the file.
 #pragma once
 
-#include "conio/conio.hpp"
+#include "conio/compiled_format.hpp"
 #include "geometry/cutpath.hpp"
 
 namespace cutpath_file {

@@ -1,14 +1,14 @@
 // The formatter: any format text with arguments of every type. The length
 // returned is the whole text's, nothing is written past `size`, the text
-// is NUL-terminated and is the start of the whole text; the same format
-// prepared once, or compiled into the program, gives the same bytes and
-// length.
+// is NUL-terminated and is the start of the whole text; formats compiled
+// into the program give the bytes and length that the same format gives.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "conio/compiled_format.hpp"
 #include "conio/conio.hpp"
 #include "fuzz_input.hpp"
 
@@ -17,14 +17,14 @@ constexpr char FIXED_FIELDS[] = "%4.1f|%16.2lf|%.9f";
 
 // A format compiled into the program gives the bytes and length that the
 // same format gives, and writes nothing past `size`.
-template <const char* Text, typename... Args>
+template <conio::format_string Text, typename... Args>
 void check_compiled(std::size_t size, const Args&... args) {
     constexpr std::size_t GUARD = 16;
     std::vector<char> expected(size + GUARD, '\x5a');
     std::vector<char> actual(size + GUARD, '\x5a');
     constexpr conio::compiled_format<Text> compiled;
     FUZZ_CHECK(compiled.format(actual.data(), size, args...) ==
-               conio::format(expected.data(), size, Text, args...));
+               conio::format(expected.data(), size, Text.text, args...));
     FUZZ_CHECK(actual == expected);
 }
 
@@ -63,25 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Prepared: the same text, with the arguments above and with floating
-    // values first (the prepared format's quick path).
-    const conio::prepared_format prepared(format_text.c_str());
-    std::vector<char> plain(buffer_size + GUARD, '\x5a');
-    std::vector<char> kept(buffer_size + GUARD, '\x5a');
-    FUZZ_CHECK(prepared.format(kept.data(), buffer_size, integer, floating, text.c_str(),
-                               unsigned_value, small, 'c') == length);
-    FUZZ_CHECK(kept == buffer);
     const double other = static_cast<double>(small) / 64;
-    const std::size_t plain_length = conio::format(plain.data(), buffer_size, format_text.c_str(),
-                                                   floating, other, -floating, integer);
-    std::fill(kept.begin(), kept.end(), '\x5a');
-    FUZZ_CHECK(prepared.format(kept.data(), buffer_size, floating, other, -floating, integer) ==
-               plain_length);
-    FUZZ_CHECK(kept == plain);
-
     // Compiled: the same text as the format gives, in the same buffer.
     check_compiled<TABLE_ROW>(buffer_size, floating, other);
     check_compiled<TABLE_ROW>(buffer_size, -floating, floating * 1e-3);
     check_compiled<FIXED_FIELDS>(buffer_size, floating, other, floating / 7);
+    // Pieces written one by one: '*'s from the input, integers, strings.
+    const int star = small % 40;
+    check_compiled<"%u,%.*f,%.*f,%*.*e,">(buffer_size, unsigned_value, star, floating, 4, other,
+                                          star, star / 2, -floating);
+    check_compiled<"%*d|%-*s|%#.*g|%c%%">(buffer_size, star, integer, star, text.c_str(), star,
+                                          floating, 'c');
     return 0;
 }

@@ -1,5 +1,6 @@
 // The CSV format (RFC 4180): one header line, then one record per stop,
 // CR LF line ends. No field needs quoting: every one is a number or empty.
+#include "conio/compiled_format.hpp"
 #include "plan/messages.hpp"
 #include "plan/writers.hpp"
 
@@ -23,7 +24,7 @@ void write_csv(const groove_plan& plan, block_output::file& out) {
                                      : text::CSV_PLACED_RADIUS);
     }
     block_output::print(out, text::CSV_LINE_END);
-    const conio::prepared_format stop_fields("%u,%.*f,%.*f,%.*f,");
+    constexpr conio::compiled_format<"%u,%.*f,%.*f,%.*f,"> stop_fields;
     visit_rows(plan, [&](const plan_row& row) {
         block_output::print(out, stop_fields, row.number, ANGLE_DECIMALS, row.at.angle_deg,
                             decimals, row.at.x, decimals, row.at.doc);

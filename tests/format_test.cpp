@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "conio/compiled_format.hpp"
 #include "conio/conio.hpp"
-#include "conio/digits.hpp"
+#include "conio/detail/digits.hpp"
 
 namespace {
 
@@ -197,40 +198,17 @@ TEST(FormatConversions, MismatchedMissingAndUnknown) {
     EXPECT_STREQ(out, "plain");
 }
 
-// A prepared format gives exactly what the same format gives each time,
-// including the formats it does not keep parsed (a '*', many pieces).
-TEST(FormatPrepared, SameTextAsFormat) {
-    const char* formats[] = {
-        "%6.3lf  %6.3lf\r\n", "%d|%-5s|%+.2e|%%|%c", "%*d|%.*f", "%d and %d", "%n|%5k|end%",
-        "a%db%dc%dd%de%d",    "no conversion",       "",         "%"};
-    for (const char* text : formats) {
-        const conio::prepared_format prepared(text);
-        for (int round = 0; round < 2; ++round) {
-            char expected[128];
-            char actual[128];
-            const std::size_t expected_length =
-                conio::format(expected, sizeof expected, text, 7, "ab", 0.0625, 3, 4);
-            const std::size_t actual_length =
-                prepared.format(actual, sizeof actual, 7, "ab", 0.0625, 3, 4);
-            EXPECT_EQ(actual_length, expected_length) << text;
-            EXPECT_STREQ(actual, expected) << text;
-        }
-    }
-    const conio::prepared_format row("%6.3lf  %6.3lf\r\n");
-    char out[8];
-    EXPECT_EQ(row.format(out, sizeof out, 0.875, 0.125), 16u);
-    EXPECT_STREQ(out, " 0.875 ");
-}
-
 // Formats compiled into the program: the table's row, the other short
-// and quick fixed widths, a directive the compiled code does not write
-// (it goes the way of format()), and literal text alone.
+// and quick fixed widths, literal text alone, and formats the compiled
+// code writes piece by piece: '*' widths and precisions (negative ones
+// too), unknown and cut-short directives (a '*' in one still takes its
+// argument), integers, characters and strings.
 constexpr char ROW[] = "%6.3lf  %6.3lf\r\n";
 constexpr char SHORT_AND_QUICK[] = "[%4.1f|%16.1lf|%10.2F|%.3f|%#5.0f|%24.19f]";
 constexpr char MIXED[] = "%6.3lf %d";
 constexpr char LITERAL[] = "no 100%% conversion";
 
-template <const char* Text, typename... Args>
+template <conio::format_string Text, typename... Args>
 void expect_compiled_like_format(const Args&... args) {
     constexpr conio::compiled_format<Text> compiled;
     // Every buffer size, from none to more than the text needs: the cut
@@ -241,10 +219,10 @@ void expect_compiled_like_format(const Args&... args) {
         char actual[168];
         std::memset(expected, '#', sizeof expected);
         std::memset(actual, '#', sizeof actual);
-        const std::size_t expected_length = conio::format(expected, size, Text, args...);
+        const std::size_t expected_length = conio::format(expected, size, Text.text, args...);
         const std::size_t actual_length = compiled.format(actual, size, args...);
-        ASSERT_EQ(actual_length, expected_length) << Text << " size " << size;
-        ASSERT_EQ(std::memcmp(actual, expected, sizeof actual), 0) << Text << " size " << size;
+        ASSERT_EQ(actual_length, expected_length) << Text.text << " size " << size;
+        ASSERT_EQ(std::memcmp(actual, expected, sizeof actual), 0) << Text.text << " size " << size;
     }
 }
 
@@ -262,12 +240,20 @@ TEST(FormatCompiled, SameTextAsFormat) {
             expect_compiled_like_format<SHORT_AND_QUICK>(a, b, -a, a * 1e-3, b, a);
             expect_compiled_like_format<MIXED>(a, 7);
         }
-        expect_compiled_like_format<ROW>(a, 1);  // an integer argument
-        expect_compiled_like_format<ROW>(a);     // an argument short
         expect_compiled_like_format<ROW>(static_cast<float>(a), a);
+        for (const int star : {-9, -1, 0, 3, 12, 30}) {
+            expect_compiled_like_format<"[%*.3f|%.*f|%-*.*e|%0*.*g]">(star, a, star, a, star, star,
+                                                                      a, 12, star, a);
+            expect_compiled_like_format<"%u,%.*f,%.*f,%.*f,">(7u, 4, a, star, a, 3, -a);
+        }
     }
     expect_compiled_like_format<LITERAL>();
-    expect_compiled_like_format<LITERAL>(1.0);
+    expect_compiled_like_format<"%n|%a|%5k|%*k|end%">(4);
+    expect_compiled_like_format<"[%y%*">(2);
+    expect_compiled_like_format<"%d|%-5s|%+.2e|%%|%c|%#x|%.3s">(-42, "ab", 0.0625, 'c', 255u,
+                                                                "abcdef");
+    expect_compiled_like_format<"%hhd|%hu|%lld|%5c|%s">(300, -1, INT64_MIN, 'x',
+                                                        static_cast<const char*>(nullptr));
 }
 
 TEST(FormatBuffer, CutsLikeSnprintfAndCountsTheWhole) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "conio/grouping.hpp"
+#include "conio/detail/grouping.hpp"
 
 namespace {
 

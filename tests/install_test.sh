@@ -25,7 +25,7 @@ for installed in "$prefix/usr/bin/groove" "$prefix/usr/include/conio/conio.hpp" 
   [ -e "$installed" ] || { echo "missing after install: ${installed#"$prefix/"}"; exit 1; }
 done
 
-expected=$'0.063\nRadius = 1,234.5 in'
+expected=$'0.063\n[ 0.063   1.500\r\n]\nRadius = 1,234.5 in'
 check_output() {  # how-it-was-built program
   local output
   output=$("$2")

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "conio/compiled_format.hpp"
 #include "conio/conio.hpp"
 #include "reference_rule.hpp"
 
@@ -181,22 +182,16 @@ std::vector<double> boundary_values(int width, int precision) {
     return values;
 }
 
-// Both the format and a prepared format, which chooses its writer when it
-// is prepared.
 TEST(ReferenceRule, FieldsAtTheWidthBoundary) {
     char format_text[16];
     char actual[128];
-    char prepared_actual[128];
     for (int width = 1; width <= 26; ++width) {
         for (int precision = 0; precision <= 19; ++precision) {
             std::snprintf(format_text, sizeof format_text, "%%%d.%dlf", width, precision);
-            const conio::prepared_format prepared(format_text);
             for (const double value : boundary_values(width, precision)) {
-                const std::string expected = expected_field(value, width, precision);
                 conio::format(actual, sizeof actual, format_text, value);
-                prepared.format(prepared_actual, sizeof prepared_actual, value);
-                EXPECT_EQ(actual, expected) << format_text << " of " << value;
-                EXPECT_EQ(prepared_actual, expected) << format_text << " of " << value;
+                EXPECT_EQ(actual, expected_field(value, width, precision))
+                    << format_text << " of " << value;
             }
         }
     }
@@ -205,13 +200,13 @@ TEST(ReferenceRule, FieldsAtTheWidthBoundary) {
 // The same for formats compiled into the program, whose widths are
 // constants of the code that writes them: each short width of the
 // table's writer at each of its precisions, and quick ones beside them.
-template <const char* Text, int Width, int Precision>
+template <conio::format_string Text, int Width, int Precision>
 void expect_compiled_fields() {
     constexpr conio::compiled_format<Text> compiled;
     char actual[128];
     for (const double value : boundary_values(Width, Precision)) {
         compiled.format(actual, sizeof actual, value);
-        EXPECT_EQ(actual, expected_field(value, Width, Precision)) << Text << " of " << value;
+        EXPECT_EQ(actual, expected_field(value, Width, Precision)) << Text.text << " of " << value;
     }
 }
 

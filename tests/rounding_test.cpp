@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "conio/rounding.hpp"
-#include "conio/wide_integer.hpp"
+#include "conio/detail/rounding.hpp"
+#include "conio/detail/wide_integer.hpp"
 #include "reference_rule.hpp"
 
 namespace {

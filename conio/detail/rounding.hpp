@@ -14,12 +14,14 @@
 
 #include <cstdint>
 
-#include "conio/decimal_expansion.hpp"
-#include "conio/digits.hpp"
-#include "conio/powers_of_ten.hpp"
-#include "conio/wide_integer.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/decimal_expansion.hpp"
+#include "conio/detail/digits.hpp"
+#include "conio/detail/powers_of_ten.hpp"
+#include "conio/detail/wide_integer.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
 inline constexpr int SIGNIFICANT_DIGITS = 16;
 inline constexpr std::uint64_t TEN_TO_15 = 1'000'000'000'000'000ULL;
@@ -165,4 +167,5 @@ inline bool fixed_units_quick(double magnitude, int precision, std::uint64_t& un
     return true;
 }
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#include "conio/wide_integer.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/wide_integer.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
 // 10^0 to 10^19.
 inline constexpr std::uint64_t POWER_OF_TEN[] = {
@@ -68,4 +70,5 @@ constexpr double double_power_of_ten(int exponent) {
 }
 static_assert(double_power_of_ten(-5) == 1e-5 && double_power_of_ten(-1) == 1e-1);
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

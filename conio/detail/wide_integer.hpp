@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
-#include "conio/compiler.hpp"
+#include "conio/detail/compiler.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
 // The full product of two 64-bit integers, high half and low half.
 struct wide_product {
@@ -133,4 +134,5 @@ __extension__ typedef unsigned __int128 uint128;
 using uint128 = portable_uint128;
 #endif
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

@@ -8,9 +8,11 @@
 #include <bit>
 #include <cstdint>
 
-#include "conio/wide_integer.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/wide_integer.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
 // value = significand x 2^exponent; `normal` false for a subnormal.
 struct binary_parts {
@@ -46,4 +48,5 @@ struct leading_digits {
 };
 leading_digits expand_leading_digits(double magnitude);
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conio/compiler.hpp"
-#include "conio/powers_of_ten.hpp"
-#include "conio/wide_integer.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/powers_of_ten.hpp"
+#include "conio/detail/wide_integer.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
 // n / 10^j as a multiplication, exact for every n below 2^63: with
 // c = ceil(log2 10^j), k = 63 + c and m = ceil(2^k / 10^j) (below 2^64),
@@ -45,7 +46,8 @@ inline std::uint64_t divide_by_power_of_ten(std::uint64_t n, int j) {
 // The number of decimal digits of `value`, at least one.
 inline int digit_count(std::uint64_t value) {
     value |= 1;  // zero shows one digit; no other count changes
-    const int guess = (std::bit_width(value) * 1233) >> 12;  // floor(log10) or one less
+    const int guess =
+        static_cast<int>((std::bit_width(value) * 1233) >> 12);  // floor(log10) or one less
     return guess + (value >= POWER_OF_TEN[guess] ? 1 : 0);
 }
 
@@ -82,4 +84,5 @@ CONIO_ALWAYS_INLINE void put_counted_digits(char* end, Unsigned value, int count
     put_exact_digits(end, value, count);
 }
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

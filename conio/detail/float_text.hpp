@@ -12,18 +12,20 @@
 #include <cstring>
 #include <utility>
 
-#include "conio/compiler.hpp"
-#include "conio/digits.hpp"
-#include "conio/format_args.hpp"
-#include "conio/powers_of_ten.hpp"
-#include "conio/rounding.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/digits.hpp"
+#include "conio/detail/format_spec.hpp"
+#include "conio/detail/powers_of_ten.hpp"
+#include "conio/detail/rounding.hpp"
 
 namespace conio::detail {
+inline namespace CONIO_WIDE {
 
-struct format_sink;
-
-// Writes a floating-point conversion (f F e E g G) of `value`.
-void put_floating(format_sink& sink, const conversion_spec& spec, double value);
+// Writes a quick fixed conversion's field of a value at `to`, not past
+// `limit`, and gives its end; nullptr, with nothing written, when it
+// cannot (the general path then writes it).
+using quick_fixed_writer = char* (*)(char* to, const char* limit, const conversion_spec& spec,
+                                     double value);
 
 // ---- Fixed text from a count of units ----
 
@@ -87,16 +89,6 @@ inline void fill_blanks(char* to, std::size_t count) {
         to[count / 2] = ' ';
         to[count - 1] = ' ';
     }
-}
-
-inline constexpr int QUICK_WIDTH = 24;      // widths up to this are padded here
-inline constexpr int QUICK_PRECISION = 19;  // fixed_units_quick's own limit
-
-// An f or F conversion without flags (but '#'), a width up to QUICK_WIDTH
-// and a precision up to QUICK_PRECISION.
-constexpr bool is_quick_fixed(const conversion_spec& spec) {
-    return (spec.letter == 'f' || spec.letter == 'F') && (spec.flags & ~unsigned{FLAG_ALT}) == 0 &&
-           spec.width <= QUICK_WIDTH && spec.precision <= QUICK_PRECISION;
 }
 
 // The field of `length` characters of text right-aligned in `field`
@@ -288,7 +280,7 @@ inline constexpr quick_fixed_writer SHORT_FIXED_WRITERS[SHORT_PRECISION_LIMIT + 
 // write_quick_fixed_with and write_short_fixed_with.
 inline quick_fixed_writer quick_fixed_writer_for(const conversion_spec& spec) {
     if (is_short_fixed(spec)) return SHORT_FIXED_WRITERS[spec.precision];
-    return QUICK_FIXED_WRITERS[spec.precision < 0 ? 6 : spec.precision];
+    return QUICK_FIXED_WRITERS[static_cast<std::size_t>(spec.precision < 0 ? 6 : spec.precision)];
 }
 
 inline char* write_quick_fixed(char* to, const char* limit, const conversion_spec& spec,
@@ -296,4 +288,5 @@ inline char* write_quick_fixed(char* to, const char* limit, const conversion_spe
     return quick_fixed_writer_for(spec)(to, limit, spec, value);
 }
 
+}  // namespace CONIO_WIDE
 }  // namespace conio::detail

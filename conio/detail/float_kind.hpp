@@ -11,7 +11,7 @@
 
 #include "conio/conio.hpp"
 
-namespace conio {
+namespace conio::detail {
 
 // The value at `address`: a float widened for VK_FLOAT, else a double.
 inline double read_floating(const void* address, std::int8_t kind) {
@@ -40,8 +40,6 @@ inline char conversion_letter(const char* spec) {
     }
     return 'f';
 }
-
-namespace detail {
 
 // The double rounded to the nearest float, ties to even, overflowing to
 // infinity as IEEE arithmetic does (and never through an undefined cast).
@@ -73,5 +71,4 @@ inline std::size_t put_decimals_format(char* out, int decimals, bool double_kind
     return at;
 }
 
-}  // namespace detail
-}  // namespace conio
+}  // namespace conio::detail

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conio/compiler.hpp"
-#include "conio/float_text.hpp"
-#include "conio/format_args.hpp"
+#include "conio/detail/compiler.hpp"
+#include "conio/detail/format_args.hpp"
+#include "conio/detail/format_spec.hpp"
 
 namespace conio::detail {
 
@@ -51,15 +51,27 @@ CONIO_ALWAYS_INLINE constexpr int read_number(const char*& cursor) {
     return value;
 }
 
-constexpr int star_number(argument_list& arguments, bool& uses_star) {
-    uses_star = true;
-    const format_arg* arg = arguments.take();
+// A '*' width or precision's number: the argument's value, saturated at
+// NUMBER_LIMIT; 0 for an argument that is not an integer, or none.
+constexpr int star_value(const format_arg* arg) {
     if (!is_integer(arg)) return 0;
     const std::int64_t value = as_signed(*arg);
     if (value > NUMBER_LIMIT) return NUMBER_LIMIT;
     if (value < -NUMBER_LIMIT) return -NUMBER_LIMIT;
     return static_cast<int>(value);
 }
+
+// A '*' width of `value`: a negative one means '-'.
+constexpr void set_star_width(conversion_spec& spec, int value) {
+    if (value < 0) {
+        spec.flags |= FLAG_LEFT;
+        value = -value;
+    }
+    spec.width = value;
+}
+
+// A '*' precision of `value`: a negative one counts as none.
+constexpr int star_precision(int value) { return value < 0 ? -1 : value; }
 
 // The steps of a directive, in the order they stand: flags, width,
 // precision, length letters. Each moves `cursor` past what it read.
@@ -87,28 +99,22 @@ CONIO_ALWAYS_INLINE constexpr unsigned parse_flags(const char*& cursor) {
 
 // Digits, or '*' for the next argument; a negative '*' width means '-'.
 CONIO_ALWAYS_INLINE constexpr void parse_width(const char*& cursor, argument_list& arguments,
-                                               bool& uses_star, conversion_spec& spec) {
+                                               conversion_spec& spec) {
     if (*cursor != '*') {
         spec.width = read_number(cursor);
         return;
     }
     ++cursor;
-    spec.width = star_number(arguments, uses_star);
-    if (spec.width < 0) {
-        spec.flags |= FLAG_LEFT;
-        spec.width = -spec.width;
-    }
+    set_star_width(spec, star_value(arguments.take()));
 }
 
 // '.' and digits, or '.*'; a negative '*' precision counts as none.
-CONIO_ALWAYS_INLINE constexpr int parse_precision(const char*& cursor, argument_list& arguments,
-                                                  bool& uses_star) {
+CONIO_ALWAYS_INLINE constexpr int parse_precision(const char*& cursor, argument_list& arguments) {
     if (*cursor != '.') return -1;
     ++cursor;
     if (*cursor != '*') return read_number(cursor);
     ++cursor;
-    const int precision = star_number(arguments, uses_star);
-    return precision < 0 ? -1 : precision;
+    return star_precision(star_value(arguments.take()));
 }
 
 // A length letter, or the same letter twice (hh, ll).
@@ -135,15 +141,33 @@ CONIO_ALWAYS_INLINE constexpr length_modifier parse_length(const char*& cursor) 
 // Parses a directive behind its "%"; `cursor` ends on the conversion
 // letter (or the NUL that cuts the directive short).
 CONIO_ALWAYS_INLINE constexpr conversion_spec parse_directive(const char*& cursor,
-                                                              argument_list& arguments,
-                                                              bool& uses_star) {
+                                                              argument_list& arguments) {
     conversion_spec spec{0, 0, -1, length_modifier::none, 0};
     spec.flags = parse_flags(cursor);
-    parse_width(cursor, arguments, uses_star, spec);
-    spec.precision = parse_precision(cursor, arguments, uses_star);
+    parse_width(cursor, arguments, spec);
+    spec.precision = parse_precision(cursor, arguments);
     spec.length = parse_length(cursor);
     spec.letter = *cursor;
     return spec;
+}
+
+// Which numbers of the directive behind `cursor` (behind its "%") are
+// '*': each takes an argument, the width's first, before the value.
+struct star_places {
+    bool width;
+    bool precision;
+};
+
+constexpr star_places directive_stars(const char* cursor) {
+    parse_flags(cursor);
+    star_places stars{*cursor == '*', false};
+    if (stars.width) {
+        ++cursor;
+    } else {
+        read_number(cursor);
+    }
+    if (*cursor == '.') stars.precision = cursor[1] == '*';
+    return stars;
 }
 
 // The conversions the formatter knows, as a table of the byte values.
@@ -162,14 +186,14 @@ constexpr bool is_known_letter(char letter) {
 }
 
 constexpr format_piece literal_piece(const char* text, std::size_t length) {
-    return {text, length, format_piece::type::literal, {}, nullptr};
+    return {text, length, format_piece::type::literal, {}};
 }
 
 // The piece that starts at `cursor` (not the NUL): a run of literal text,
 // "%%", a conversion, or an unknown or cut-short directive (its own text).
 // Moves `cursor` past it; a '*' takes its number from `arguments`.
-CONIO_ALWAYS_INLINE constexpr format_piece next_piece(const char*& cursor, argument_list& arguments,
-                                                      bool& uses_star) {
+CONIO_ALWAYS_INLINE constexpr format_piece next_piece(const char*& cursor,
+                                                      argument_list& arguments) {
     if (*cursor != '%') {
         const char* start = cursor;
         while (*cursor != '\0' && *cursor != '%') ++cursor;
@@ -177,7 +201,7 @@ CONIO_ALWAYS_INLINE constexpr format_piece next_piece(const char*& cursor, argum
     }
     const char* directive = cursor++;
     if (*cursor == '%') return literal_piece(cursor++, 1);
-    const conversion_spec spec = parse_directive(cursor, arguments, uses_star);
+    const conversion_spec spec = parse_directive(cursor, arguments);
     if (!is_known_letter(spec.letter)) {
         if (*cursor != '\0') ++cursor;
         return literal_piece(directive, static_cast<std::size_t>(cursor - directive));
@@ -185,7 +209,7 @@ CONIO_ALWAYS_INLINE constexpr format_piece next_piece(const char*& cursor, argum
     ++cursor;
     const auto kind =
         is_quick_fixed(spec) ? format_piece::type::quick_fixed : format_piece::type::conversion;
-    return {nullptr, 0, kind, spec, nullptr};
+    return {nullptr, 0, kind, spec};
 }
 
 }  // namespace conio::detail

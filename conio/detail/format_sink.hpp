@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "conio/format_args.hpp"
+#include "conio/detail/format_args.hpp"
+#include "conio/detail/format_spec.hpp"
 
 namespace conio::detail {
 
@@ -125,6 +126,13 @@ void put_padded(format_sink& sink, const conversion_spec& spec, const char* pref
     put_body();
     if (left) sink.fill(' ', pad);
 }
+
+// Writes a floating-point conversion (f F e E g G) of `value`.
+void put_floating(format_sink& sink, const conversion_spec& spec, double value);
+
+// Writes one conversion of `arg` (nullptr: none was given) as the
+// formatter does, "%!" and the letter for an argument of another class.
+void put_argument(format_sink& sink, const conversion_spec& spec, const format_arg* arg);
 
 // Where the first directive of a format stands (the first "%" that is
 // not "%%"), as the formatter reads it: its "%", just behind it (behind

@@ -1,13 +1,24 @@
 // Where compilers differ: whether a native 128-bit unsigned integer exists,
-// and how a function is kept out of line or always inlined.
-#pragma once
+// and how a function is kept out of line or always inlined. These names
+// are conio's own: conio/compiled_format.hpp removes them again at its end,
+// so that a program that includes it does not see them.
+#ifndef CONIO_DETAIL_COMPILER_HPP
+#define CONIO_DETAIL_COMPILER_HPP
 
 // CONIO_NATIVE_UINT128 is 1 where the compiler has unsigned __int128 and the
 // build does not ask for the portable multiply (CONIO_PORTABLE_MULTIPLY).
+//
+// The two kinds of 128-bit arithmetic give two different definitions of
+// the same inline code, so everything whose definition depends on the
+// kind lives in an inline namespace named after it (CONIO_WIDE): a
+// program built with the other kind gets other names, never a second
+// definition of the same one.
 #if defined(__SIZEOF_INT128__) && !defined(CONIO_PORTABLE_MULTIPLY)
 #define CONIO_NATIVE_UINT128 1
+#define CONIO_WIDE wide_native
 #else
 #define CONIO_NATIVE_UINT128 0
+#define CONIO_WIDE wide_portable
 #endif
 
 // Keeps a function out of line where the compiler knows how; elsewhere the
@@ -31,3 +42,5 @@
 #else
 #define CONIO_ALWAYS_INLINE inline
 #endif
+
+#endif  // CONIO_DETAIL_COMPILER_HPP
