@@ -73,8 +73,12 @@ namespace {
 // A waiting place rounded away from the part, so that rounding never
 // takes away the clearance: up (toward +X or +Z) or down.
 double on_grid_away(double value, int decimals, bool up) {
+    // A value a hair off the grid (0.05 + 0.125 is 0.17500000000000002)
+    // stays on it.
+    constexpr double HAIR = 1e-6;  // units of the last decimal
     const double scale = POWERS_OF_TEN[decimals];
-    const double rounded = (up ? std::ceil(value * scale) : std::floor(value * scale)) / scale;
+    const double rounded =
+        (up ? std::ceil(value * scale - HAIR) : std::floor(value * scale + HAIR)) / scale;
     return rounded == 0.0 ? 0.0 : rounded;
 }
 
