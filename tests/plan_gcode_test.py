@@ -328,8 +328,11 @@ def interpret(case, dialect, source):
             # the interpreter's own unit, the inch.
             inch = 25.4 if case["mm"] else 1.0
             out.write(f"5161\t{start_x / inch:.6f}\n5162\t0\n5163\t{start_z / inch:.6f}\n5220\t1\n")
+        # rs274 keeps its tool table in $HOME/.tool.mmap, truncated by every
+        # run: a home of its own keeps runs side by side apart.
         run = subprocess.run([RS274, "-g", "-t", "tools.tbl", "-v", "groove.var", path],
-                             capture_output=True, text=True, cwd=work, check=False)
+                             capture_output=True, text=True, cwd=work, check=False,
+                             env={**os.environ, "HOME": work})
     errors = [line for line in (run.stdout + run.stderr).splitlines()
               if re.search(r"error|unknown|cannot|differs|too long", line, re.I)
               and "COMMENT" not in line]
