@@ -1,0 +1,272 @@
+#include "geometry/roughing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/golden_section.hpp"
+#include "geometry/ridges.hpp"
+
+namespace geometry {
+
+namespace {
+
+constexpr double QUARTER_TURN_DEG = 90.0;
+// The ridge of a gap: a scan finds the bracket of the highest point, a
+// golden-section search closes on it.
+constexpr int SCAN_POINTS = 32;
+constexpr int SEARCH_ROUNDS = 60;
+// Halvings of a step when the farthest plunge within the ridge room is
+// sought.
+constexpr int STEP_ROUNDS = 60;
+// highest_ridge looks at this many cuts at most (the gap's own and their
+// neighbours).
+constexpr std::uint32_t RIDGE_CUTS = 8;
+
+double squared(double value) { return value * value; }
+
+// The bottom of a cut's disc at a column (the caller keeps the column
+// within the tool radius of the cut).
+double disc_bottom(double tool_radius, const plunge_cut& cut, double column) {
+    return cut.depth + std::sqrt(std::max(squared(tool_radius) - squared(column - cut.x), 0.0));
+}
+
+// The depth down to which material is gone just left (side < 0) or just
+// right (side > 0) of a column: a cut's band ends at its sides, so the
+// depth jumps there.
+double cleared_beside(double tool_radius, double surface_depth, const plunge_cut* cuts,
+                      std::uint32_t count, double column, int side) {
+    double deepest = surface_depth;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const double low = cuts[index].x - tool_radius;
+        const double high = cuts[index].x + tool_radius;
+        const bool covers =
+            side < 0 ? low < column && column <= high : low <= column && column < high;
+        if (covers) deepest = std::max(deepest, disc_bottom(tool_radius, cuts[index], column));
+    }
+    return deepest;
+}
+
+// The corners of the material in a nose's window, where the nose can
+// first touch it; each is offered to `visit`.
+template <typename Visit>
+void material_corners(double tool_radius, double surface_depth, const plunge_cut* cuts,
+                      std::uint32_t count, Visit&& visit) {
+    const double reach = 2 * tool_radius;
+    for (std::uint32_t first = 0; first < count; ++first) {
+        const plunge_cut& one = cuts[first];
+        visit(one.x - tool_radius);
+        visit(one.x + tool_radius);
+        // Where the disc crosses the surface (a cut that stopped short of
+        // its radius below it).
+        const double above = surface_depth - one.depth;
+        if (above >= 0 && above <= tool_radius) {
+            const double half = std::sqrt(squared(tool_radius) - squared(above));
+            visit(one.x - half);
+            visit(one.x + half);
+        }
+        // Where two discs cross: the two points on their bisector.
+        for (std::uint32_t second = first + 1; second < count; ++second) {
+            const plunge_cut& other = cuts[second];
+            const double across = other.x - one.x;
+            const double down = other.depth - one.depth;
+            const double apart = std::hypot(across, down);
+            if (!(apart > 0) || apart > reach) continue;
+            const double half_chord = std::sqrt(squared(tool_radius) - squared(apart / 2));
+            const double middle = (one.x + other.x) / 2;
+            visit(middle - half_chord * down / apart);
+            visit(middle + half_chord * down / apart);
+        }
+    }
+}
+
+}  // namespace
+
+double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
+                     std::uint32_t count, double x) {
+    const double low = x - tool_radius;
+    const double high = x + tool_radius;
+    // The nose's bottom at a column lies sqrt(r^2 - u^2) below its centre;
+    // it meets the material where the cleared depth less that is least.
+    // Between corners the least is at an end: over the surface it falls
+    // toward the tip, over a disc of the same radius it runs one way.
+    double contact = std::numeric_limits<double>::infinity();
+    const auto consider = [&](double column) {
+        if (column < low || column > high) return;
+        const double below_centre =
+            std::sqrt(std::max(squared(tool_radius) - squared(column - x), 0.0));
+        double cleared = 0;
+        if (column == low) {
+            cleared = cleared_beside(tool_radius, surface_depth, earlier, count, column, 1);
+        } else if (column == high) {
+            cleared = cleared_beside(tool_radius, surface_depth, earlier, count, column, -1);
+        } else {
+            cleared =
+                std::min(cleared_beside(tool_radius, surface_depth, earlier, count, column, -1),
+                         cleared_beside(tool_radius, surface_depth, earlier, count, column, 1));
+        }
+        contact = std::min(contact, cleared - below_centre);
+    };
+    consider(x);
+    consider(low);
+    consider(high);
+    material_corners(tool_radius, surface_depth, earlier, count, consider);
+    return contact;
+}
+
+groove_shape rough_shape(const groove_shape& shape, double allowance) {
+    return {shape.groove_radius - allowance, shape.tool_radius};
+}
+
+double highest_ridge(const groove_shape& rough, const plunge_cut* cuts, std::uint32_t count,
+                     double low_deg, double high_deg) {
+    stop stops[RIDGE_CUTS];
+    const std::uint32_t used = std::min(count, RIDGE_CUTS);
+    for (std::uint32_t index = 0; index < used; ++index) {
+        stops[index] = {0.0, cuts[index].x, cuts[index].depth + rough.tool_radius};
+    }
+    const auto height = [&](double direction) {
+        return ridge_along(rough, stops, used, direction);
+    };
+    const double width = high_deg - low_deg;
+    int best = 0;
+    double best_height = -1.0;
+    for (int point = 0; point <= SCAN_POINTS; ++point) {
+        const double value = height(low_deg + width * point / SCAN_POINTS);
+        if (value > best_height) {
+            best_height = value;
+            best = point;
+        }
+    }
+    const double low = low_deg + width * std::max(best - 1, 0) / SCAN_POINTS;
+    const double high = low_deg + width * std::min(best + 1, SCAN_POINTS) / SCAN_POINTS;
+    return std::max(best_height, golden_section_peak(height, low, high, SEARCH_ROUNDS, 0.0).value);
+}
+
+namespace {
+
+// The angle of a lateral place on a path, 0 at the first edge.
+double path_angle(double path, double x) {
+    if (path <= 0) return QUARTER_TURN_DEG;
+    return std::acos(std::clamp(x / path, -1.0, 1.0)) / RADIANS_PER_DEGREE;
+}
+
+plunge_cut on_path(double path, double x) {
+    return {x, std::sqrt(std::max((path - x) * (path + x), 0.0))};
+}
+
+// The first flank's plunges so far, the last ones kept for the ridges
+// (a plunge's band reaches at most its neighbours' neighbours).
+struct flank_front {
+    plunge_cut inner;  // the one before the outermost
+    plunge_cut outer;  // the outermost
+    bool has_inner;
+};
+
+// The ridge between the outermost plunge and a candidate beyond it.
+double gap_ridge(const groove_shape& rough, const flank_front& front, double candidate_x) {
+    const double path = rough.path_radius();
+    plunge_cut cuts[3];
+    std::uint32_t count = 0;
+    if (front.has_inner) cuts[count++] = front.inner;
+    cuts[count++] = front.outer;
+    cuts[count++] = on_path(path, candidate_x);
+    return highest_ridge(rough, cuts, count, path_angle(path, candidate_x),
+                         path_angle(path, front.outer.x));
+}
+
+// The ridge between the outermost plunge and the wall, with no plunge more.
+double wall_ridge(const groove_shape& rough, const flank_front& front) {
+    plunge_cut cuts[2];
+    std::uint32_t count = 0;
+    if (front.has_inner) cuts[count++] = front.inner;
+    cuts[count++] = front.outer;
+    return highest_ridge(rough, cuts, count, 0.0, path_angle(rough.path_radius(), front.outer.x));
+}
+
+}  // namespace
+
+roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
+                                 std::uint32_t capacity) {
+    const groove_shape rough = rough_shape(input.shape, input.allowance);
+    const double path = rough.path_radius();
+    roughing_layout layout{0, 0.0};
+    const auto add = [&](const plunge_cut& cut) {
+        if (layout.count < capacity) out[layout.count] = cut;
+        ++layout.count;
+    };
+    add(on_path(path, 0.0));
+    if (path <= 0) return layout;
+    flank_front front{{}, on_path(path, 0.0), false};
+    while (layout.count <= capacity) {
+        const double wall = wall_ridge(rough, front);
+        if (wall <= input.ridge_room) {
+            layout.worst_ridge = std::max(layout.worst_ridge, wall);
+            break;
+        }
+        // The farthest place within the stepover and the wall whose ridge
+        // fits; the ridge grows with the step.
+        const double farthest = std::min(front.outer.x + input.stepover, path);
+        double chosen = farthest;
+        double ridge = gap_ridge(rough, front, farthest);
+        if (ridge > input.ridge_room) {
+            double fits = front.outer.x;
+            double too_far = farthest;
+            ridge = 0.0;
+            for (int round = 0; round < STEP_ROUNDS; ++round) {
+                const double middle = (fits + too_far) / 2;
+                const double middle_ridge = gap_ridge(rough, front, middle);
+                if (middle_ridge <= input.ridge_room) {
+                    fits = middle;
+                    ridge = middle_ridge;
+                } else {
+                    too_far = middle;
+                }
+            }
+            chosen = fits;
+        }
+        layout.worst_ridge = std::max(layout.worst_ridge, ridge);
+        const plunge_cut next = on_path(path, chosen);
+        add(next);
+        if (input.both_flanks) add({-next.x, next.depth});
+        front = {front.outer, next, true};
+        if (chosen >= path) break;
+    }
+    return layout;
+}
+
+double default_stepover(const groove_shape& shape, double allowance, double ridge_room) {
+    const groove_shape rough = rough_shape(shape, allowance);
+    const double path = rough.path_radius();
+    const double largest = LARGEST_STEPOVER_SHARE * 2 * shape.tool_radius;
+    if (path <= 0) return largest;
+    const flank_front centre{{}, on_path(path, 0.0), false};
+    const double farthest = std::min(largest, path);
+    if (gap_ridge(rough, centre, farthest) <= ridge_room) return farthest;
+    double fits = 0.0;
+    double too_far = farthest;
+    for (int round = 0; round < STEP_ROUNDS; ++round) {
+        const double middle = (fits + too_far) / 2;
+        if (gap_ridge(rough, centre, middle) <= ridge_room) {
+            fits = middle;
+        } else {
+            too_far = middle;
+        }
+    }
+    return fits;
+}
+
+std::uint32_t peck_count(double start, double bottom, double peck) {
+    if (!(peck > 0) || !(bottom > start)) return 1;
+    // A depth that is a whole number of pecks takes no sliver of a last one.
+    const double pecks = std::ceil((bottom - start) / peck * (1.0 - STEP_TOLERANCE));
+    if (!(pecks < MAX_STOPS)) return MAX_STOPS;
+    return static_cast<std::uint32_t>(std::max(pecks, 1.0));
+}
+
+double peck_stop(double start, double bottom, double peck, std::uint32_t index) {
+    if (index >= peck_count(start, bottom, peck)) return bottom;
+    return start + index * peck;
+}
+
+}  // namespace geometry

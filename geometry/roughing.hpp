@@ -1,0 +1,90 @@
+// Roughing a groove by balanced plunges, and where each plunge first meets
+// material.
+//
+// The roughing plunges go down to the groove's arc offset inward by the
+// finish allowance (the rough arc, radius R - A; its nose path rho_a =
+// R - A - r). The first plunge is at the centre line, where the nose cuts on
+// both sides; the others step outward, alternately on each flank, each one
+// beside the cut so far, so that it cuts fresh material on its outer side
+// only across its whole lateral step. Each step is the stepover, or less
+// where a step of the stepover would leave a ridge above the rough arc higher
+// than the finish may take (near the walls the arc is steep, and a lateral
+// step leaves a tall ridge), or where the wall leaves less room.
+//
+// Frame as in ridges.hpp: lateral x from the groove's centre line (+ toward
+// the first edge), depth downward from the level of the arc's centre O; a
+// nose centre stands at (x, depth). Pure arithmetic: no I/O.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/stops.hpp"
+
+namespace geometry {
+
+// A plunge that came straight down from above the surface and stopped with
+// the nose centre at (x, depth): it cleared the nose's disc and the band of
+// the tool's width above the disc's centre.
+struct plunge_cut {
+    double x;
+    double depth;  // of the nose centre below O
+};
+
+// The depth of the nose centre at which a nose coming straight down at x
+// first touches the material left by the earlier plunges and the surface
+// (at depth surface_depth below O: -C for an arc centre C below the
+// surface). Computed from the cuts themselves: the nose meets a corner of
+// the material (where two cuts, or a cut and the surface, meet), the
+// surface under its tip, or a column at its widest point. Plunges farther
+// than the tool's diameter away take no part; the cost grows as the cube of
+// the ones that do, so a caller passes the neighbours.
+double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
+                     std::uint32_t count, double x);
+
+// The rough arc's shape: radius R - A, the same nose.
+groove_shape rough_shape(const groove_shape& shape, double allowance);
+
+// The highest ridge above the rough arc (toward O) left by the plunges over
+// the directions low_deg..high_deg (0 at the first edge, 90 at the centre
+// line), found by a scan and a golden-section search.
+double highest_ridge(const groove_shape& rough, const plunge_cut* cuts, std::uint32_t count,
+                     double low_deg, double high_deg);
+
+struct roughing_input {
+    groove_shape shape;  // the groove (R) and the nose (r)
+    double allowance;    // A: left on the arc for the finish
+    double ridge_room;   // the highest ridge above the rough arc the finish may meet
+    double stepover;     // the largest lateral step between neighbouring plunges
+    bool both_flanks;    // else the first flank only (x >= 0)
+};
+
+struct roughing_layout {
+    std::uint32_t count;  // plunges written, or capacity + 1 when more were needed
+    double worst_ridge;   // the highest ridge the plunges leave above the rough arc
+};
+
+// The roughing plunges in cutting order: the centre, then alternately the
+// next on the first flank (+x) and on the far flank (-x), each stopping with
+// its nose on the rough arc. The caller guarantees rough_shape's path
+// radius of at least 0, a positive stepover and ridge room.
+roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
+                                 std::uint32_t capacity);
+
+// The nose diameter's share that a default stepover never exceeds.
+inline constexpr double LARGEST_STEPOVER_SHARE = 0.8;
+
+// The default stepover: the largest lateral step from the centre plunge
+// whose ridge stays within ridge_room, and at most 0.8 of the nose
+// diameter (or the rough path's radius, if that is less).
+double default_stepover(const groove_shape& shape, double allowance, double ridge_room);
+
+// Pecking: the depths of cut are measured from the first contact. The
+// number of pecks (feeds) down from start to bottom, each at most peck
+// deep: ceil((bottom - start) / peck), at least 1.
+std::uint32_t peck_count(double start, double bottom, double peck);
+
+// The depth where peck `index` (from 1) stops: start + index * peck, the
+// last one at bottom.
+double peck_stop(double start, double bottom, double peck, std::uint32_t index);
+
+}  // namespace geometry

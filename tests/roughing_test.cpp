@@ -1,0 +1,218 @@
+// Roughing plunges against numbers worked by hand and against dense scans
+// of the material written here: the first contact of a plunge after
+// earlier cuts, the plunges' order and steps, the ridges they leave above
+// the rough arc, the default stepover and the pecks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "geometry/roughing.hpp"
+
+namespace {
+
+using geometry::groove_shape;
+using geometry::plunge_cut;
+
+constexpr double TOOL_RADIUS = 0.125;
+
+// The depth down to which the cuts cleared a column: the deepest disc
+// bottom among the cuts whose band covers it, else the surface.
+double cleared_at(const std::vector<plunge_cut>& cuts, double surface, double radius,
+                  double column) {
+    double deepest = surface;
+    for (const plunge_cut& cut : cuts) {
+        const double offset = column - cut.x;
+        if (std::fabs(offset) < radius) {
+            deepest = std::max(deepest, cut.depth + std::sqrt(radius * radius - offset * offset));
+        }
+    }
+    return deepest;
+}
+
+// The contact found by sliding the nose down over a fine grid of columns.
+double scanned_contact(const std::vector<plunge_cut>& cuts, double surface, double radius,
+                       double x) {
+    constexpr int COLUMNS = 200000;
+    double contact = 1e300;
+    for (int column = 0; column <= COLUMNS; ++column) {
+        const double offset = radius * (2.0 * column / COLUMNS - 1.0);
+        const double below = std::sqrt(std::max(radius * radius - offset * offset, 0.0));
+        contact = std::min(contact, cleared_at(cuts, surface, radius, x + offset) - below);
+    }
+    return contact;
+}
+
+TEST(RoughingContact, WorkedByHand) {
+    const struct {
+        const char* name;
+        std::vector<plunge_cut> cuts;
+        double surface;
+        double x;
+        double contact;
+    } cases[] = {
+        // Nothing cut: the tip meets the surface.
+        {"fresh surface", {}, 0.0, 0.3, -0.125},
+        {"surface above O", {}, -0.1, 0.0, -0.225},
+        // A cut 0.05 to one side: the nose meets the top corner of its
+        // wall, 0.075 from the nose centre: sqrt(r^2 - 0.075^2) = 0.1 above.
+        {"wall 0.05 beside", {{0.0, 0.5}}, 0.0, 0.05, -0.1},
+        {"wall 0.05 beside, other side", {{0.0, 0.5}}, 0.0, -0.05, -0.1},
+        // Farther than the radius: the surface under the tip is untouched.
+        {"cut 0.2 beside", {{0.0, 0.5}}, 0.0, 0.2, -0.125},
+        {"cut out of reach", {{0.0, 0.5}}, 0.0, 0.3, -0.125},
+        // The same place again: nothing until the earlier bottom.
+        {"same place", {{0.1, 0.5}}, 0.0, 0.1, 0.5},
+        // Between two cuts 0.2 apart at depth 0.5: their discs cross at
+        // 0.5 + sqrt(r^2 - 0.1^2) = 0.575 under the nose's tip.
+        {"ridge between two cuts", {{-0.1, 0.5}, {0.1, 0.5}}, 0.0, 0.0, 0.45},
+        // The nearest cut decides; one farther on the same side does not.
+        {"two cuts on one side", {{-0.1, 0.8}, {0.0, 0.7}}, 0.0, 0.05, -0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(geometry::first_contact(TOOL_RADIUS, c.surface, c.cuts.data(),
+                                            static_cast<std::uint32_t>(c.cuts.size()), c.x),
+                    c.contact, 1e-12);
+    }
+}
+
+TEST(RoughingContact, AgreesWithADenseScanOfRandomCuts) {
+    std::mt19937 random(20261224);
+    std::uniform_real_distribution<double> lateral(-0.3, 0.3);
+    std::uniform_real_distribution<double> depth(-0.2, 0.9);
+    std::uniform_int_distribution<int> how_many(1, 5);
+    for (int trial = 0; trial < 60; ++trial) {
+        std::vector<plunge_cut> cuts(static_cast<std::size_t>(how_many(random)));
+        for (plunge_cut& cut : cuts) cut = {lateral(random), depth(random)};
+        const double surface = trial % 3 == 0 ? -0.05 : 0.0;
+        const double x = lateral(random) / 2;
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        const double exact = geometry::first_contact(TOOL_RADIUS, surface, cuts.data(),
+                                                     static_cast<std::uint32_t>(cuts.size()), x);
+        const double scanned = scanned_contact(cuts, surface, TOOL_RADIUS, x);
+        // The grid can only miss the lowest point, never go below it.
+        EXPECT_LE(exact, scanned + 1e-12);
+        EXPECT_NEAR(exact, scanned, 2e-4);
+    }
+}
+
+// The highest ridge left above the rough arc, from a dense scan of the
+// columns: at each column the distance from the cleared point to the arc.
+double scanned_ridge(const std::vector<plunge_cut>& cuts, const groove_shape& rough, bool both) {
+    constexpr int COLUMNS = 40000;
+    const double radius = rough.groove_radius;
+    double highest = 0.0;
+    for (int column = 0; column <= COLUMNS; ++column) {
+        const double x = radius * (both ? 2.0 * column / COLUMNS - 1.0 : 1.0 * column / COLUMNS);
+        const double cleared = cleared_at(cuts, -radius, rough.tool_radius, x);
+        highest = std::max(highest, radius - std::hypot(x, std::max(cleared, 0.0)));
+    }
+    return highest;
+}
+
+// The two-nose cusp's step, solved for the ridge room: cos a = (d^2 +
+// rho^2 - r^2) / (2 d rho) with d = R - room, and the lateral place of a
+// stop 2a from the centre line.
+double two_nose_stepover(const groove_shape& rough, double room) {
+    const double path = rough.path_radius();
+    const double reach = rough.groove_radius - room;
+    const double half =
+        std::acos((reach * reach + path * path - TOOL_RADIUS * TOOL_RADIUS) / (2 * reach * path));
+    return path * std::sin(2 * half);
+}
+
+TEST(RoughingLayout, DefaultStepoverIsTheCentreCuspsOrTheShareOfTheNose) {
+    const groove_shape inch{1.0, TOOL_RADIUS};
+    const groove_shape rough = geometry::rough_shape(inch, 0.01);
+    // Worked: d = 0.97, rho_a = 0.865: cos a = 0.997259, a = 4.2434 deg,
+    // stepover 0.865 sin 8.4868 deg = 0.12766.
+    EXPECT_NEAR(geometry::default_stepover(inch, 0.01, 0.02), 0.12766, 5e-5);
+    EXPECT_NEAR(geometry::default_stepover(inch, 0.01, 0.02), two_nose_stepover(rough, 0.02), 1e-9);
+    // Room enough: 0.8 of the nose diameter.
+    EXPECT_DOUBLE_EQ(geometry::default_stepover(inch, 0.01, 0.2), 0.2);
+    // A groove narrower than that: its path radius.
+    const groove_shape sheave{0.206, TOOL_RADIUS};
+    EXPECT_NEAR(geometry::default_stepover(sheave, 0.01, 0.5), 0.071, 1e-12);
+}
+
+TEST(RoughingLayout, OrderStepsAndRidgesOfATableOfGrooves) {
+    const struct {
+        groove_shape shape;
+        double allowance;
+        double room;
+        double stepover;
+        bool both;
+    } cases[] = {
+        {{1.0, 0.125}, 0.01, 0.02, 0.12766, true}, {{1.0, 0.125}, 0.01, 0.02, 0.1, true},
+        {{1.0, 0.125}, 0.0, 0.03, 0.2, false},     {{0.206, 0.125}, 0.01, 0.02, 0.067, true},
+        {{25.0, 3.0}, 0.25, 0.5, 4.0, true},       {{25.0, 3.0}, 0.25, 0.5, 4.0, false},
+        {{1.0, 0.0625}, 0.005, 0.01, 0.1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "R " << c.shape.groove_radius << " r " << c.shape.tool_radius
+                     << " stepover " << c.stepover << (c.both ? " both" : " one"));
+        std::vector<plunge_cut> cuts(2000);
+        const geometry::roughing_layout layout = geometry::lay_out_roughing(
+            {c.shape, c.allowance, c.room, c.stepover, c.both}, cuts.data(), 2000);
+        ASSERT_LE(layout.count, 2000u);
+        cuts.resize(layout.count);
+        const groove_shape rough = geometry::rough_shape(c.shape, c.allowance);
+        const double path = rough.path_radius();
+        // The centre first, then outward, alternately on each side.
+        EXPECT_EQ(cuts[0].x, 0.0);
+        const std::size_t per_side = c.both ? 2 : 1;
+        ASSERT_EQ((cuts.size() - 1) % per_side, 0u);
+        double before = 0.0;
+        for (std::size_t index = 1; index < cuts.size(); index += per_side) {
+            SCOPED_TRACE(index);
+            EXPECT_GT(cuts[index].x, before);
+            EXPECT_LE(cuts[index].x - before, c.stepover * (1 + 1e-12));
+            if (c.both) {
+                EXPECT_EQ(cuts[index + 1].x, -cuts[index].x);
+            }
+            before = cuts[index].x;
+        }
+        EXPECT_LE(before, path);
+        // Every plunge ends with its nose on the rough arc.
+        for (const plunge_cut& cut : cuts) {
+            EXPECT_NEAR(std::hypot(cut.x, cut.depth), path, 1e-12);
+        }
+        // The ridges stay within the room; the layout's figure is the scan's.
+        const double ridge = scanned_ridge(cuts, rough, c.both);
+        EXPECT_LE(ridge, c.room + 1e-6);
+        EXPECT_NEAR(layout.worst_ridge, ridge, 2e-4 * c.shape.groove_radius);
+    }
+}
+
+TEST(RoughingLayout, CountsPastTheCapacity) {
+    plunge_cut cuts[4];
+    const geometry::roughing_layout layout =
+        geometry::lay_out_roughing({{1.0, 0.125}, 0.01, 0.02, 0.12766, true}, cuts, 4);
+    EXPECT_EQ(layout.count, 5u);
+}
+
+TEST(RoughingPecks, DepthsFromTheFirstContact) {
+    const struct {
+        double start;
+        double bottom;
+        double peck;
+        std::uint32_t count;
+        double second_stop;
+    } cases[] = {
+        {0.0, 1.0, 0.25, 4, 0.5}, {0.0, 1.0, 0.3, 4, 0.6}, {-0.1, 0.5, 0.2, 3, 0.3},
+        {0.0, 0.1, 0.25, 1, 0.1}, {0.0, 1.0, 0.0, 1, 1.0}, {0.2, 0.2, 0.1, 1, 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.bottom << " by " << c.peck);
+        EXPECT_EQ(geometry::peck_count(c.start, c.bottom, c.peck), c.count);
+        EXPECT_NEAR(geometry::peck_stop(c.start, c.bottom, c.peck, 2), c.second_stop, 1e-15);
+        EXPECT_EQ(geometry::peck_stop(c.start, c.bottom, c.peck, c.count), c.bottom);
+    }
+}
+
+}  // namespace
