@@ -8,6 +8,9 @@ inline constexpr char OPEN_FAILED[] = "FAILED TO OPEN OUTPUT FILE: %s\n";
 inline constexpr char WRITE_FAILED[] = "FAILED TO WRITE OUTPUT FILE: %s\n";
 inline constexpr char KEY_PROMPT[] = "[A]ngular or (L)inear increment ? ";
 inline constexpr char DATA_IS_ON[] = "\nYour data is on: %s\n";
+// On standard error, the one line that ever goes there: CUTPATH.OUT is a
+// FIFO that has no reader yet.
+inline constexpr char WAITING_FOR_READER[] = "WAITING UP TO %d SECONDS FOR A READER OF %s\n";
 
 // Refusals at a question. At a terminal the question is then asked again;
 // from a script or a file the run ends with REPLY_REFUSED, and when the

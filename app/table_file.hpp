@@ -4,14 +4,38 @@
 // question. Until table_close succeeds, an existing table stays whole.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
+#include "app/messages.hpp"
 #include "block_output/block_output.hpp"
+#include "conio/conio.hpp"
 #include "platform/files.hpp"
 
 using table_file = block_output::file;
 
-// False when the file cannot be written.
-inline bool table_open(table_file& file, const char* name) {
-    return block_output::open(file, name, platform::output_opening::claim_now);
+// A FIFO without a reader yet is waited for; the wait is told on standard
+// error, apart from the dialogue on standard output, which stays as it is.
+inline void tell_waiting_for_reader(const char* name) {
+    char line[128];
+    conio::format(line, sizeof line, messages::WAITING_FOR_READER, platform::READER_WAIT_SECONDS,
+                  name);
+    std::fputs(line, stderr);
+}
+
+// Whether the table reaches the disk before it takes the file's place:
+// always in the program; a benchmark of the writer beside peers that do not
+// sync leaves it to the system.
+enum class table_sync : std::uint8_t { to_disk, left_to_the_system };
+
+// False when the file cannot be written: a read-only file is refused, and
+// so is a FIFO that no reader opened in time.
+inline bool table_open(table_file& file, const char* name, table_sync sync = table_sync::to_disk) {
+    platform::output_request request;
+    request.opening = platform::output_opening::claim_now;
+    request.sync = sync == table_sync::to_disk;
+    request.waiting_for_reader = tell_waiting_for_reader;
+    return block_output::open(file, name, request);
 }
 
 // Puts the table in the file's place; false, with the file left as it was,

@@ -21,39 +21,14 @@
 #include "bench_values.hpp"
 #include "conio/detail/float_text.hpp"
 #include "reference_rule.hpp"
+#include "temporary_file.hpp"
 
 namespace {
 
 constexpr double BENCH_ANGULAR_INC = 0.00009;  // 90 / 0.00009 + 1 rows
 
-// The table file in a directory of its own, made when a benchmark first
-// needs it and removed, with the directory, when the run ends.
-class temporary_table {
-public:
-    temporary_table() {
-        char pattern[] = "/tmp/groove-bench-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) {
-            directory_ = pattern;
-            path_ = directory_ + "/CUTPATH.OUT";
-        }
-    }
-    ~temporary_table() {
-        if (directory_.empty()) return;
-        std::remove(path_.c_str());
-        rmdir(directory_.c_str());
-    }
-    temporary_table(const temporary_table&) = delete;
-    temporary_table& operator=(const temporary_table&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    std::string directory_;
-    std::string path_ = "/tmp/groove-bench-CUTPATH.OUT";
-};
-
 const std::string& table_path() {
-    static const temporary_table table;
+    static const bench::temporary_file table("CUTPATH.OUT");
     return table.path();
 }
 
@@ -68,7 +43,8 @@ void set_default_groove() {
 
 bool write_ours() {
     set_default_groove();
-    if (!table_open(outfile, table_path().c_str())) return false;
+    // The peers do not sync their files either.
+    if (!table_open(outfile, table_path().c_str(), table_sync::left_to_the_system)) return false;
     write_table();
     return table_close(outfile);
 }

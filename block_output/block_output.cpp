@@ -21,8 +21,8 @@ void fail(file& out, int error) {
 
 }  // namespace
 
-bool open(file& out, const char* name, platform::output_opening opening) {
-    return started(out, platform::output_open(out.output, name, opening));
+bool open(file& out, const char* name, const platform::output_request& request) {
+    return started(out, platform::output_open(out.output, name, request));
 }
 
 bool open_standard(file& out) { return started(out, platform::output_open_standard(out.output)); }

@@ -25,9 +25,9 @@ struct file {
     char block[BLOCK_SIZE];
 };
 
-// Opens `name` as `opening` says (platform/files.hpp); false, with `error`
-// set, when it cannot be written.
-bool open(file& out, const char* name, platform::output_opening opening);
+// Opens `name` as `request` says (platform/files.hpp); false, with `error`
+// (and out.output.refused) set, when it cannot be written.
+bool open(file& out, const char* name, const platform::output_request& request);
 
 // Opens standard output, written in binary.
 bool open_standard(file& out);

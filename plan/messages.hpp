@@ -72,7 +72,11 @@ inline constexpr char GROOVE_BEFORE_FACE[] =
     "--face %G: the groove (Z %G to %G) lies wholly in front of the face";
 // Output failures: status 1.
 inline constexpr char WRITE_FAILED[] = "%s: cannot write: %s";
+inline constexpr char READ_ONLY[] = "%s: the file is read-only (--force replaces it)";
+inline constexpr char NO_READER[] = "%s: no reader opened the FIFO within %d seconds";
 inline constexpr char STANDARD_OUTPUT[] = "standard output";
+// On standard error while -o names a FIFO that has no reader yet.
+inline constexpr char WAITING_FOR_READER[] = "%s: waiting up to %d seconds for a reader";
 
 // The table's header lines and columns.
 inline constexpr char TABLE_TITLE[] = "groove-plan 1.0.0: plunge stops of a full-radius groove\n";
@@ -306,6 +310,7 @@ inline constexpr char HELP_ZREF[] = "nose point touched off for Z: centre, left 
 inline constexpr char HELP_DIAL[] = "cross-slide dial reads diameter or radius (default diameter)";
 inline constexpr char HELP_FORMAT[] = "table, csv, gcode, svg or cutpath (default table)";
 inline constexpr char HELP_OUTPUT[] = "output file (default standard output; - is standard output)";
+inline constexpr char HELP_FORCE[] = "replace the output file even when it is read-only";
 inline constexpr char HELP_DECIMALS[] =
     "decimals of lengths (default 4 in inches, 3 in millimetres)";
 inline constexpr char HELP_DIALECT[] = "G-code dialect: fanuc, linuxcnc or g1 (default fanuc)";

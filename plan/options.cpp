@@ -9,6 +9,7 @@
 #include <string>
 
 #include "conio/conio.hpp"
+#include "plan/escaped_text.hpp"
 #include "plan/messages.hpp"
 
 namespace plan {
@@ -31,6 +32,7 @@ struct raw_options {
     std::string units = "in", flanks = "one", zref = "centre", dial = "diameter", format = "table",
                 dialect = "fanuc", finish = "arc", spindle = "cw", coolant = "off", end = "home";
     bool fit = false;
+    bool force = false;
 };
 
 // The largest per-revolution feed taken: above it a feed is surely meant
@@ -331,6 +333,7 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
     }
     options.both_flanks = raw.flanks == "both";
     options.fit = raw.fit;
+    options.force = raw.force;
     options.output = given("--output") ? raw.output.c_str() : nullptr;
 
     // Every option given must be one its format honours.
@@ -388,11 +391,10 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
     return EXIT_WRITTEN;
 }
 
-// CLI11's message, cut to its first line.
+// CLI11's message; a value in it with a line end is escaped by refuse.
 int refuse_parse_error(const CLI::ParseError& error) {
     char line[LINE_SIZE];
     std::snprintf(line, sizeof line, "%s", error.what());
-    line[std::strcspn(line, "\n")] = '\0';
     return refuse(EXIT_USAGE, line);
 }
 
@@ -409,7 +411,10 @@ CLI::Option* add_value(CLI::App& app, const char* names, Value& value, const cha
 }  // namespace
 
 int refuse(int status, const char* line) {
-    std::fprintf(stderr, text::REFUSAL, line);
+    // Each byte takes at most four to show.
+    static char shown[4 * LONGEST_REFUSAL + 1];
+    escape_controls(shown, sizeof shown, line);
+    std::fprintf(stderr, text::REFUSAL, shown);
     if (status == EXIT_USAGE) std::fputs(text::HINT, stderr);
     return status;
 }
@@ -442,6 +447,7 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     add_value(app, "-f,--format", raw.format, text::HELP_FORMAT, "FORMAT")
         ->check(CLI::IsMember({"table", "csv", "gcode", "svg", "cutpath"}));
     add_value(app, "-o,--output", raw.output, text::HELP_OUTPUT, "FILE");
+    app.add_flag("--force", raw.force, text::HELP_FORCE);
     add_value(app, "--decimals", raw.decimals, text::HELP_DECIMALS, "N");
     add_value(app, "--dialect", raw.dialect, text::HELP_DIALECT, "DIALECT")
         ->check(CLI::IsMember({"fanuc", "linuxcnc", "g1"}));

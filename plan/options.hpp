@@ -53,6 +53,7 @@ struct plan_options {
     bool both_flanks = false;
     bool placed = false;  // --od or --bore given
     bool finish_arc = true;
+    bool force = false;  // --force: a read-only output file is replaced
     // The texts as given, for the outputs' headers and the refusals.
     char radius_text[32];
     char tool_text[32];
@@ -70,10 +71,13 @@ struct parse_outcome {
 // line (and the hint) on standard error.
 parse_outcome parse_options(int argc, const char* const* argv, plan_options& options);
 
-// Writes a refusal line, and the hint for usage errors; gives the status.
+// Writes a refusal line, its control characters escaped so that it stays
+// one line, and the hint for usage errors; gives the status.
 int refuse(int status, const char* line);
 
 inline constexpr std::size_t REFUSAL_SIZE = 512;
+// The longest line refuse shows in full: a whole path and the words round it.
+inline constexpr std::size_t LONGEST_REFUSAL = 4096 + REFUSAL_SIZE;
 
 // A refusal formatted from its message text and values.
 template <typename... Args>

@@ -1,9 +1,12 @@
 #include "plan/run.hpp"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "block_output/block_output.hpp"
 #include "conio/conio.hpp"
+#include "plan/escaped_text.hpp"
 #include "plan/messages.hpp"
 #include "plan/options.hpp"
 #include "plan/writers.hpp"
@@ -15,23 +18,48 @@ namespace {
 
 namespace text = plan_messages;
 
+static_assert(LONGEST_REFUSAL >= platform::PATH_TEXT_SIZE + 256, "a refusal holds a whole path");
+
 // Lives for the run: the output's block is large.
 block_output::file output;
 groove_plan planned;
 
 bool to_standard_output(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
 
-// Nothing is made at the output's name until the whole output is written,
-// so a run that fails leaves no new empty file behind.
-bool open_output(const char* name) {
-    if (to_standard_output(name)) return block_output::open_standard(output);
-    return block_output::open(output, name, platform::output_opening::replace_at_commit);
+// -o names a FIFO that nobody reads yet: the wait is told, not silent.
+void tell_waiting_for_reader(const char* name) {
+    char line[LONGEST_REFUSAL];
+    conio::format(line, sizeof line, text::WAITING_FOR_READER, name, platform::READER_WAIT_SECONDS);
+    static char shown[4 * LONGEST_REFUSAL + 1];
+    escape_controls(shown, sizeof shown, line);
+    std::fprintf(stderr, text::REFUSAL, shown);
 }
 
-int not_written(const char* name, int error) {
-    char line[platform::PATH_TEXT_SIZE + 256];
-    conio::format(line, sizeof line, text::WRITE_FAILED,
-                  to_standard_output(name) ? text::STANDARD_OUTPUT : name, std::strerror(error));
+// Nothing is made at the output's name until the whole output is written,
+// so a run that fails leaves no new empty file behind.
+bool open_output(const plan_options& options) {
+    if (to_standard_output(options.output)) return block_output::open_standard(output);
+    platform::output_request request;
+    request.opening = platform::output_opening::replace_at_commit;
+    request.replace_read_only = options.force;
+    request.waiting_for_reader = tell_waiting_for_reader;
+    return block_output::open(output, options.output, request);
+}
+
+int not_written(const char* name) {
+    // Standard output into a pipe whose reader has gone, as under `head`:
+    // the reader wanted no more, so the status tells it and nothing is said.
+    if (to_standard_output(name) && output.error == EPIPE) return EXIT_NOT_WRITTEN;
+    char line[LONGEST_REFUSAL];
+    if (output.output.refused == platform::output_refusal::read_only) {
+        conio::format(line, sizeof line, text::READ_ONLY, name);
+    } else if (output.output.refused == platform::output_refusal::no_reader) {
+        conio::format(line, sizeof line, text::NO_READER, name, platform::READER_WAIT_SECONDS);
+    } else {
+        conio::format(line, sizeof line, text::WRITE_FAILED,
+                      to_standard_output(name) ? text::STANDARD_OUTPUT : name,
+                      std::strerror(output.error));
+    }
     return refuse(EXIT_NOT_WRITTEN, line);
 }
 
@@ -43,7 +71,7 @@ int plan_run(int argc, const char* const* argv) {
     if (!parsed.run) return parsed.status;
     const int status = make_plan(options, planned);
     if (status != EXIT_WRITTEN) return status;
-    if (!open_output(options.output)) return not_written(options.output, output.error);
+    if (!open_output(options)) return not_written(options.output);
     switch (options.format) {
         case output_format::table: write_table(planned, output); break;
         case output_format::csv: write_csv(planned, output); break;
@@ -51,7 +79,7 @@ int plan_run(int argc, const char* const* argv) {
         case output_format::svg: write_svg(planned, output); break;
         case output_format::cutpath: write_cutpath(planned, output); break;
     }
-    if (!block_output::close(output)) return not_written(options.output, output.error);
+    if (!block_output::close(output)) return not_written(options.output);
     return EXIT_WRITTEN;
 }
 

@@ -3,8 +3,14 @@
 // temporary file in the same directory, which replaces the file in one step
 // when it is committed, so the old contents stay whole until then and no
 // reader ever sees a part. A symbolic link stays a link: the file it names
-// is the one replaced. Anything else (a FIFO, a device) is written straight,
-// and so is standard output.
+// is the one replaced, or created when it does not exist yet. Anything else
+// (a FIFO, a device) is written straight, and so is standard output.
+//
+// Temporary files are named "NAME.HOST-PID-N.groove-tmp" beside the target
+// (with a leading dot on POSIX), or "HOST-PID-N.groove-tmp" in the same
+// directory when that name would be too long for the file system. Before a
+// new one is made, those of this host whose process is gone (a run killed
+// outright, a power cut) are removed.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +21,24 @@ namespace platform {
 // Room for a whole path, NUL included, on every system.
 inline constexpr std::size_t PATH_TEXT_SIZE = 4096;
 
+// How long an opening waits for a FIFO's reader before it gives up.
+inline constexpr int READER_WAIT_SECONDS = 5;
+
+// Why an output was refused, where the errno value alone does not tell it.
+enum class output_refusal : std::uint8_t {
+    none,
+    read_only,  // an existing file without write permission (EACCES)
+    no_reader,  // a FIFO that no reader opened in READER_WAIT_SECONDS (ENXIO)
+};
+
 struct output_file {
-    std::intptr_t handle = -1;  // where the bytes go (a descriptor, or a HANDLE)
-    bool replacing = false;     // true: `temporary` replaces `target` at commit
-    bool standard = false;      // true: standard output, left open at commit
-    int error = 0;              // the errno value of the first failure; 0: none
+    std::intptr_t handle = -1;    // where the bytes go (a descriptor, or a HANDLE)
+    bool replacing = false;       // true: `temporary` replaces `target` at commit
+    bool standard = false;        // true: standard output, left open at commit
+    bool sync = false;            // true: the bytes reach the disk before the rename
+    bool keep_read_only = false;  // Windows: the replaced file was read-only
+    int error = 0;                // the errno value of the first failure; 0: none
+    output_refusal refused = output_refusal::none;
     char target[PATH_TEXT_SIZE] = {};
     char temporary[PATH_TEXT_SIZE] = {};
 };
@@ -28,26 +47,43 @@ struct output_file {
 enum class output_opening : std::uint8_t {
     // The target is opened now without cutting it (one that does not exist
     // is created empty), so a name that cannot be written is refused before
-    // any work; a FIFO is opened without waiting for a reader.
+    // any work.
     claim_now,
     // Nothing is made at the target before commit: a name that does not
-    // exist stays absent when the output fails. A FIFO waits for a reader.
+    // exist stays absent when the output fails.
     replace_at_commit,
 };
 
-// Opens `name` for writing as `opening` says and, for a regular file or an
+struct output_request {
+    output_opening opening = output_opening::replace_at_commit;
+    // An existing regular file that its permissions mark read-only is
+    // refused (for root too, who could write it), unless this is set; it
+    // is then replaced and the new file keeps those permissions.
+    bool replace_read_only = false;
+    // The file is flushed to the disk before it takes the target's place,
+    // and (POSIX) the directory after, so that a power cut cannot leave an
+    // empty or partial file under the target's name.
+    bool sync = true;
+    // Called once when a FIFO has no reader yet, before the wait of up to
+    // READER_WAIT_SECONDS for one; nullptr: the wait is silent.
+    void (*waiting_for_reader)(const char* name) = nullptr;
+};
+
+// Opens `name` for writing as `request` says and, for a regular file or an
 // absent one, creates the temporary file beside it. False, with nothing
-// left open and `error` set, when the file or the temporary file cannot be
-// opened. From here until commit or discard, a signal that ends the process
-// (SIGINT, SIGTERM, SIGHUP, SIGQUIT; Ctrl-C or a closed console on Windows)
-// removes the temporary file; a file-size limit is a write failure.
-bool output_open(output_file& file, const char* name, output_opening opening);
+// left open and `error` (and where it applies `refused`) set, when the file
+// or the temporary file cannot be opened. From here until commit or
+// discard, a signal that ends the process (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT; Ctrl-C or a closed console on Windows) removes the temporary
+// file; a file-size limit and a reader that went away (SIGPIPE is ignored)
+// are write failures.
+bool output_open(output_file& file, const char* name, const output_request& request);
 
 // Standard output, written straight and in binary (no line ends added).
 bool output_open_standard(output_file& file);
 
 // Writes all of `bytes`; false on any failure (a full disk, a file-size
-// limit, a FIFO whose reader has gone), with `error` set.
+// limit, a FIFO or pipe whose reader has gone: EPIPE), with `error` set.
 bool output_write(output_file& file, const char* bytes, std::size_t length);
 
 // Closes, then puts the temporary file in the target's place.

@@ -1,31 +1,25 @@
 #!/usr/bin/env python3
 """Faults around the real groove program: its standard streams closed or
 broken, its directory removed while it waits at a question, signals at a
-question, two runs at once in one directory, and hostile input. The table
-must be complete whenever the status says 0, a failure must never be
-reported as success, an old table stays whole unless a new one replaces
-it, and no stray file is ever left behind."""
+question, two runs at once in one directory, a read-only table, a FIFO read
+late or not at all, a dangling link, a leftover temporary file, and hostile
+input. The table must be complete whenever the status says 0, a failure
+must never be reported as success, an old table stays whole unless a new
+one replaces it, and no stray file is ever left behind."""
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+from tally import check, end_with_tally
 
 PROGRAM = os.path.abspath(sys.argv[1])
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
-failures = []
-passed = 0
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 def golden(name):
@@ -174,9 +168,10 @@ def as_a_user_without_rights():
     return lambda: (os.setgid(65534), os.setuid(65534))
 
 
-def cannot_be_written(name, file_mode, directory_mode):
+def cannot_be_written(name, file_mode, directory_mode, user=as_a_user_without_rights()):
     """Refused before any question: a read-only file, or a writable file in
-    a directory where no file can be made beside it."""
+    a directory where no file can be made beside it. Root, who could write
+    the file, keeps it too: its permissions say it is read-only."""
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "CUTPATH.OUT")
         with open(path, "wb") as f:
@@ -184,8 +179,7 @@ def cannot_be_written(name, file_mode, directory_mode):
         os.chmod(path, file_mode)
         os.chmod(directory, directory_mode)
         process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, cwd=directory,
-                                   preexec_fn=as_a_user_without_rights())
+                                   stderr=subprocess.PIPE, cwd=directory, preexec_fn=user)
         out, _ = process.communicate(b"\n\nl\n\n", timeout=20)
         os.chmod(directory, 0o700)
         check(process.returncode == 1, name + ": status 1")
@@ -193,6 +187,92 @@ def cannot_be_written(name, file_mode, directory_mode):
                      b"FAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n", name + ": no question asked")
         check(table(directory) == OLD_TABLE, name + ": old table untouched")
         check(names(directory) == ["CUTPATH.OUT"], name + ": no stray file")
+
+
+WAITING = b"WAITING UP TO 5 SECONDS FOR A READER OF CUTPATH.OUT\n"
+OPEN_FAILED = b"INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n\nFAILED TO OPEN OUTPUT FILE: CUTPATH.OUT\n"
+
+
+def dead_pid():
+    """The id of a process that has just ended."""
+    child = subprocess.Popen(["true"])
+    child.wait()
+    return child.pid
+
+
+class fifo_reader:
+    """Reads the FIFO CUTPATH.OUT whole, opening it `delay` seconds late."""
+
+    def __init__(self, delay):
+        self.delay, self.data = delay, None
+
+    def prepare(self, directory):
+        path = os.path.join(directory, "CUTPATH.OUT")
+        os.mkfifo(path)
+
+        def read_it():
+            time.sleep(self.delay)
+            with open(path, "rb") as f:
+                self.data = f.read()
+
+        self.thread = threading.Thread(target=read_it, daemon=True)
+        self.thread.start()
+
+    def received(self, directory):
+        self.thread.join(timeout=20)
+        return self.data
+
+
+def table_file_cases():
+    """(name, prepare(directory), status, dialogue check, standard error,
+    after(directory) giving (condition, what) pairs)."""
+    late = fifo_reader(0.5)
+    stale = ".CUTPATH.OUT.%s-%d-0.groove-tmp" % (socket.gethostname(), dead_pid())
+
+    def dangling(directory):
+        os.mkdir(os.path.join(directory, "real"))
+        os.symlink("real/table.out", os.path.join(directory, "CUTPATH.OUT"))
+
+    def leftover(directory):
+        with open(os.path.join(directory, stale), "wb") as f:
+            f.write(b"partial")
+
+    def complete(out):
+        return out.endswith(b"Your data is on: CUTPATH.OUT\n")
+
+    return [
+        ("FIFO read from half a second late", late.prepare, 0, complete, WAITING,
+         lambda d: [(late.received(d) == golden("linear_defaults.out"), "the reader got it all")]),
+        ("FIFO without a reader", lambda d: os.mkfifo(os.path.join(d, "CUTPATH.OUT")), 1,
+         lambda out: out == OPEN_FAILED, WAITING,
+         lambda d: [(names(d) == ["CUTPATH.OUT"], "no stray file")]),
+        ("dangling link", dangling, 0, complete, b"",
+         lambda d: [(os.path.islink(os.path.join(d, "CUTPATH.OUT")), "the link stays a link"),
+                    (open(os.path.join(d, "real", "table.out"), "rb").read() ==
+                     golden("linear_defaults.out"), "its target holds the table")]),
+        ("leftover of a run that is gone", leftover, 0, complete, b"",
+         lambda d: [(names(d) == ["CUTPATH.OUT"], "the leftover removed"),
+                    (table(d) == golden("linear_defaults.out"), "the table written")]),
+    ]
+
+
+def table_file_faults():
+    for name, prepare, status, dialogue, err, after in table_file_cases():
+        with tempfile.TemporaryDirectory() as directory:
+            prepare(directory)
+            got, out, got_err = run_with_input(b"\n\nl\n\n", directory)
+            check(got == status, "%s: status %d, not %d" % (name, status, got))
+            check(dialogue(out), "%s: dialogue %r" % (name, out[-60:]))
+            check(got_err == err, "%s: standard error %r" % (name, got_err))
+            for condition, what in after(directory):
+                check(condition, name + ": " + what)
+
+
+def run_with_input(data, directory):
+    process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, cwd=directory)
+    out, err = process.communicate(data, timeout=30)
+    return process.returncode, out, err
 
 
 def hostile_input(name, data, expected_status, expected_table):
@@ -216,7 +296,9 @@ for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
 two_runs_at_once()
 renamed_at_a_question()
 cannot_be_written("read-only file", 0o444, 0o777)
+cannot_be_written("read-only file, as whoever runs the tests", 0o444, 0o777, None)
 cannot_be_written("directory that cannot be written", 0o666, 0o555)
+table_file_faults()
 # The first 39 sevens are kept as the groove radius; the key is Enter
 # (angular steps) and "l" is the increment's reply, which holds no number:
 # the default 5 degrees.
@@ -227,5 +309,4 @@ hostile_input("invalid UTF-8", b"\xff\xfe\n\xc3\nl\n\xed\xa0\x80\n", 0, "linear_
 # A groove radius of 1, then the end of the input: defaults, angular steps.
 hostile_input("no line ends", b"1", 0, "angular_defaults.out")
 
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+end_with_tally()

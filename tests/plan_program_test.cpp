@@ -223,7 +223,7 @@ TEST(PlanRun, HelpAndVersionGoToStandardOutput) {
          {"--radius",  "--tool", "--units",     "--step-x", "--step-deg", "--cusp",
           "--max-cut", "--fit",  "--flanks",    "--od",     "--bore",     "--centre-depth",
           "--zc",      "--zref", "--dial",      "--format", "--output",   "--decimals",
-          "--dialect", "--feed", "--clearance", "--finish", "--version"}) {
+          "--dialect", "--feed", "--clearance", "--finish", "--version",  "--force"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const plan_result version = run_plan({"--version"});

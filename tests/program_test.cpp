@@ -202,7 +202,7 @@ TEST(GrooveFaults, UnopenableFileEndsWithStatusOneAndNoQuestion) {
          [](const std::filesystem::path& dir) {
              std::filesystem::create_directory(dir / "CUTPATH.OUT");
          }},
-        // Opened without waiting for a reader that may never come.
+        // Refused once the wait for a reader has run out, not held forever.
         {"a FIFO without a reader",
          [](const std::filesystem::path& dir) { mkfifo((dir / "CUTPATH.OUT").c_str(), 0644); }},
     };
@@ -210,7 +210,7 @@ TEST(GrooveFaults, UnopenableFileEndsWithStatusOneAndNoQuestion) {
         SCOPED_TRACE(c.what);
         program_options options;
         options.prepare = c.lay;
-        options.limit = std::chrono::seconds(5);
+        options.limit = std::chrono::seconds(15);
         const program_result run = run_groove("\n\nl\n\n", options);
         EXPECT_FALSE(run.timed_out);
         EXPECT_EQ(run.status, 1);

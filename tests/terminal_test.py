@@ -15,20 +15,11 @@ import tempfile
 import termios
 import time
 
+from tally import check, end_with_tally
+
 PROGRAM = os.path.abspath(sys.argv[1])
-failures = []
-passed = 0
 SCREEN = b"\x1b[2J\x1b[H"
 COLOURS = b"\x1b[0;93;42m"
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAILED:", what)
 
 
 def read_until(fd, text, seen, limit=10.0):
@@ -235,5 +226,4 @@ screen_for(None, None, "TERM unset", [], [b"\x1b"])
 screen_for("xterm", {"NO_COLOR": "1"}, "NO_COLOR", [SCREEN], [b"\x1b[0;"])
 screen_for("xterm", {"NO_COLOR": ""}, "NO_COLOR empty", [SCREEN, COLOURS], [])
 
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+end_with_tally()

@@ -1,11 +1,14 @@
-// The output file on POSIX systems: a temporary file ".NAME.PID-N.tmp"
-// beside the target, written, closed and renamed over it.
+// The output file on POSIX systems: a temporary file beside the target
+// (platform/temporary_name.hpp), written, flushed to the disk, closed and
+// renamed over it.
 #include "platform/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,14 +16,20 @@
 #include <cstring>
 
 #include "platform/posix/signals.hpp"
+#include "platform/temporary_name.hpp"
 
 namespace platform {
 namespace {
 
-static_assert(PATH_TEXT_SIZE >= PATH_MAX, "realpath needs PATH_MAX bytes");
+static_assert(PATH_TEXT_SIZE >= PATH_MAX, "a path needs PATH_MAX bytes");
 
-// A name left by a run that was killed may hold the first choice.
+// A name left by a run of this process id may hold the first choice.
 constexpr int TEMPORARY_ATTEMPTS = 100;
+// Links followed from the name given to the file they lead to, as the
+// kernel allows when it opens a path.
+constexpr int MAX_LINKS = 40;
+constexpr long READER_POLL_NANOSECONDS = 20'000'000;
+constexpr char LEAD[] = ".";
 
 // Keeps the first failure's errno for the caller's message; always false.
 bool failed(output_file& file) {
@@ -28,40 +37,100 @@ bool failed(output_file& file) {
     return false;
 }
 
-// The handlers that remove the temporary file, and SIGXFSZ ignored, before
-// the first file is opened; a second installation changes nothing.
+bool refuse(output_file& file, output_refusal why, int error) {
+    file.refused = why;
+    errno = error;
+    return failed(file);
+}
+
+// The handlers that remove the temporary file, with SIGXFSZ and SIGPIPE
+// ignored, before the first file is opened; a second installation changes
+// nothing.
 void prepare_signals() {
     static bool installed = false;
     if (!installed) signals::install_ending_handlers();
     installed = true;
 }
 
-void start(output_file& file) {
+void start(output_file& file, bool sync) {
     file.handle = -1;
     file.replacing = false;
     file.standard = false;
+    file.sync = sync;
+    file.keep_read_only = false;
     file.error = 0;
+    file.refused = output_refusal::none;
     errno = 0;
     prepare_signals();
 }
 
-// "<directory of target>/.<file name of target>.<process id>-<attempt>.tmp"
-bool temporary_name(char* out, std::size_t size, const char* target, int attempt) {
-    const char* slash = std::strrchr(target, '/');
-    const int directory_length = slash == nullptr ? 0 : static_cast<int>(slash - target) + 1;
-    const char* base = slash == nullptr ? target : slash + 1;
-    const int length = std::snprintf(out, size, "%.*s.%s.%ld-%d.tmp", directory_length, target,
-                                     base, static_cast<long>(getpid()), attempt);
-    return length > 0 && static_cast<std::size_t>(length) < size;
+const char* this_host() {
+    static char host[temporary_name::HOST_TEXT_SIZE] = {};
+    static bool known = false;
+    if (!known) {
+        char name[256] = {};
+        if (gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+        temporary_name::host_for_names(host, name);
+        known = true;
+    }
+    return host;
+}
+
+// Copies the directory part of `path` (up to and with its last '/') into
+// `out`, "./" when it has none; gives the length.
+std::size_t directory_of(const char* path, char (&out)[PATH_TEXT_SIZE]) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::memcpy(out, "./", 3);
+        return 2;
+    }
+    const auto length = static_cast<std::size_t>(slash - path) + 1;
+    std::memcpy(out, path, length);
+    out[length] = '\0';
+    return length;
+}
+
+// Removes the temporary files of this host in the target's directory whose
+// process is gone: killed outright, or before a power cut. No process of
+// this one's id has made one yet, so one with its id is a leftover too. A
+// process that cannot be signalled (another user's) is alive.
+void remove_leftovers(const char* target) {
+    char path[PATH_TEXT_SIZE];
+    const std::size_t directory_length = directory_of(target, path);
+    DIR* directory = opendir(path);
+    if (directory == nullptr) return;
+    const auto own = static_cast<unsigned long>(getpid());
+    while (const dirent* entry = readdir(directory)) {
+        const unsigned long pid = temporary_name::leftover_pid(entry->d_name, LEAD, this_host());
+        if (pid == 0) continue;
+        const bool gone = pid == own || pid > static_cast<unsigned long>(INT_MAX) ||
+                          (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        const std::size_t length = std::strlen(entry->d_name);
+        if (!gone || directory_length + length >= sizeof path) continue;
+        std::memcpy(path + directory_length, entry->d_name, length + 1);
+        unlink(path);
+    }
+    closedir(directory);
+    errno = 0;
 }
 
 // Creates the temporary file with the permissions of the file it replaces,
-// or (`keep_permissions` false) with the usual ones a new file gets.
+// or (`keep_permissions` false) with the usual ones a new file gets. The
+// name beside the target comes first; when the file system finds it too
+// long, the short form in the same directory.
 int create_temporary(output_file& file, bool keep_permissions, mode_t permissions) {
+    const auto pid = static_cast<unsigned long>(getpid());
+    bool short_form = false;
     for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
-        if (!temporary_name(file.temporary, sizeof file.temporary, file.target, attempt)) {
-            errno = ENAMETOOLONG;
-            break;
+        if (!temporary_name::compose(file.temporary, sizeof file.temporary, file.target, "/", LEAD,
+                                     short_form, this_host(), pid, attempt)) {
+            if (short_form) {
+                errno = ENAMETOOLONG;
+                break;
+            }
+            short_form = true;
+            --attempt;
+            continue;
         }
         // Prepared before the file exists, so that no moment is left in
         // which a signal would leave it behind.
@@ -77,6 +146,11 @@ int create_temporary(output_file& file, bool keep_permissions, mode_t permission
             errno = saved_errno;
             break;
         }
+        if (errno == ENAMETOOLONG && !short_form) {
+            short_form = true;
+            --attempt;
+            continue;
+        }
         if (errno != EEXIST) break;
     }
     failed(file);
@@ -85,6 +159,7 @@ int create_temporary(output_file& file, bool keep_permissions, mode_t permission
 }
 
 bool start_replacement(output_file& file, bool keep_permissions, mode_t permissions) {
+    remove_leftovers(file.target);
     const int descriptor = create_temporary(file, keep_permissions, permissions);
     if (descriptor < 0) return false;
     file.handle = descriptor;
@@ -92,21 +167,90 @@ bool start_replacement(output_file& file, bool keep_permissions, mode_t permissi
     return true;
 }
 
-// A regular file: the target is where the link, if any, leads.
-bool open_replacement(output_file& file, const char* name, mode_t permissions) {
-    if (realpath(name, file.target) == nullptr) return failed(file);
-    return start_replacement(file, true, permissions);
+// Follows the symbolic links at the end of `name` into file.target: the
+// file they lead to, which need not exist yet (a dangling link's target is
+// created there, and the link stays).
+bool resolve_links(output_file& file, const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length >= sizeof file.target) return refuse(file, output_refusal::none, ENAMETOOLONG);
+    std::memcpy(file.target, name, length + 1);
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (lstat(file.target, &status) != 0) return errno == ENOENT || failed(file);
+        if (!S_ISLNK(status.st_mode)) return true;
+        if (links == MAX_LINKS) return refuse(file, output_refusal::none, ELOOP);
+        char link[PATH_TEXT_SIZE];
+        const ssize_t link_length = readlink(file.target, link, sizeof link - 1);
+        if (link_length < 0) return failed(file);
+        link[link_length] = '\0';
+        // A relative link is read from the directory that holds it.
+        const char* slash = std::strrchr(file.target, '/');
+        const std::size_t kept = link[0] == '/' || slash == nullptr
+                                     ? 0
+                                     : static_cast<std::size_t>(slash - file.target) + 1;
+        if (kept + static_cast<std::size_t>(link_length) >= sizeof file.target) {
+            return refuse(file, output_refusal::none, ENAMETOOLONG);
+        }
+        std::memcpy(file.target + kept, link, static_cast<std::size_t>(link_length) + 1);
+    }
 }
 
-// A name that does not exist yet: the new file is made under that name.
-bool open_absent(output_file& file, const char* name) {
-    const std::size_t length = std::strlen(name);
-    if (length >= sizeof file.target) {
-        errno = ENAMETOOLONG;
-        return failed(file);
+// Whether an existing file may be replaced. Root may write any file, so for
+// root the permission bits decide: a file without any write bit was marked
+// read-only by someone and is kept, as it is for everyone else.
+bool writable(const char* path, const struct stat& status) {
+    if (geteuid() == 0) return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
+// A regular file at file.target, replaced with its permissions kept.
+bool open_replacement(output_file& file, const output_request& request, const struct stat& status) {
+    if (!request.replace_read_only && !writable(file.target, status)) {
+        return refuse(file, output_refusal::read_only, EACCES);
     }
-    std::memcpy(file.target, name, length + 1);
-    return start_replacement(file, false, 0);
+    return start_replacement(file, true, status.st_mode & 07777);
+}
+
+bool is_fifo(const char* name) {
+    struct stat status {};
+    return stat(name, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+void pause_for_reader() {
+    const timespec pause{0, READER_POLL_NANOSECONDS};
+    nanosleep(&pause, nullptr);
+}
+
+// Opens `path` without waiting in open itself: a FIFO without a reader is
+// tried again until one comes, for up to READER_WAIT_SECONDS, the caller
+// told once before the wait, with the name it gave. Gives the descriptor,
+// or -1 with errno set.
+int open_without_blocking(output_file& file, const char* path, const char* name, int flags,
+                          const output_request& request) {
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += READER_WAIT_SECONDS;
+    bool told = false;
+    for (;;) {
+        const int descriptor =
+            open(path, flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || (errno != ENXIO && errno != EINTR)) return descriptor;
+        if (errno == ENXIO) {
+            // ENXIO also means a socket or a device without its driver.
+            if (!is_fifo(path)) return -1;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (now.tv_sec > deadline.tv_sec ||
+                (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec)) {
+                file.refused = output_refusal::no_reader;
+                errno = ENXIO;
+                return -1;
+            }
+            if (!told && request.waiting_for_reader != nullptr) request.waiting_for_reader(name);
+            told = true;
+            pause_for_reader();
+        }
+    }
 }
 
 // A FIFO or a device takes the bytes directly, with writes that wait.
@@ -121,10 +265,9 @@ bool keep_straight(output_file& file, int descriptor) {
     return true;
 }
 
-bool claim_now(output_file& file, const char* name) {
-    // Not cut: the old contents stay until they are replaced. O_NONBLOCK:
-    // a FIFO without a reader fails at once (ENXIO) instead of waiting.
-    const int descriptor = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+bool claim_now(output_file& file, const char* name, const output_request& request) {
+    // Not cut: the old contents stay until they are replaced.
+    const int descriptor = open_without_blocking(file, name, name, O_CREAT, request);
     if (descriptor < 0) return failed(file);
     struct stat status {};
     if (fstat(descriptor, &status) != 0) {
@@ -132,38 +275,46 @@ bool claim_now(output_file& file, const char* name) {
         close(descriptor);
         return false;
     }
-    if (S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return open_replacement(file, name, status.st_mode & 07777);
-    }
-    return keep_straight(file, descriptor);
+    if (!S_ISREG(status.st_mode)) return keep_straight(file, descriptor);
+    close(descriptor);
+    return resolve_links(file, name) && open_replacement(file, request, status);
 }
 
-bool replace_at_commit(output_file& file, const char* name) {
+bool replace_at_commit(output_file& file, const char* name, const output_request& request) {
+    if (!resolve_links(file, name)) return false;
     struct stat status {};
-    if (stat(name, &status) != 0) {
-        if (errno == ENOENT) return open_absent(file, name);
+    if (stat(file.target, &status) != 0) {
+        if (errno == ENOENT) return start_replacement(file, false, 0);
         return failed(file);
     }
-    if (S_ISREG(status.st_mode)) return open_replacement(file, name, status.st_mode & 07777);
-    int descriptor = -1;
-    do {
-        descriptor = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
+    if (S_ISREG(status.st_mode)) return open_replacement(file, request, status);
+    const int descriptor = open_without_blocking(file, file.target, name, 0, request);
     if (descriptor < 0) return failed(file);
     return keep_straight(file, descriptor);
 }
 
+// Makes the rename itself durable; a file system that cannot sync a
+// directory (EINVAL) has nothing more to do, and the file has its new
+// contents under the target's name either way.
+void sync_directory_of(const char* target) {
+    char path[PATH_TEXT_SIZE];
+    directory_of(target, path);
+    const int directory = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    fsync(directory);
+    close(directory);
+}
+
 }  // namespace
 
-bool output_open(output_file& file, const char* name, output_opening opening) {
-    start(file);
-    return opening == output_opening::claim_now ? claim_now(file, name)
-                                                : replace_at_commit(file, name);
+bool output_open(output_file& file, const char* name, const output_request& request) {
+    start(file, request.sync);
+    return request.opening == output_opening::claim_now ? claim_now(file, name, request)
+                                                        : replace_at_commit(file, name, request);
 }
 
 bool output_open_standard(output_file& file) {
-    start(file);
+    start(file, false);
     file.handle = STDOUT_FILENO;
     file.standard = true;
     return true;
@@ -193,12 +344,16 @@ bool output_commit(output_file& file) {
     }
     if (!file.replacing) return close(descriptor) == 0 || failed(file);
     file.replacing = false;
-    // The close reports a write that failed late (NFS, quotas); only then
-    // does the name move.
-    const bool replaced = close(descriptor) == 0 && rename(file.temporary, file.target) == 0;
+    // The sync and the close report a write that failed late (NFS, quotas,
+    // the disk); only then does the name move.
+    const bool synced = !file.sync || fsync(descriptor) == 0;
+    const bool closed = close(descriptor) == 0;
+    const bool replaced = synced && closed && rename(file.temporary, file.target) == 0;
     if (!replaced) {
         failed(file);
         unlink(file.temporary);
+    } else if (file.sync) {
+        sync_directory_of(file.target);
     }
     signals::remove_on_signal(nullptr);
     return replaced;

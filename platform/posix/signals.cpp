@@ -83,6 +83,7 @@ void install_ending_handlers() {
         sigaction(signal_number, &action, nullptr);
     }
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void remove_on_signal(const char* path) {

@@ -12,7 +12,8 @@ namespace platform::signals {
 // Handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT for the whole run, each
 // undoing what is prepared and then ending the process by the same signal.
 // A signal that was ignored when the program started stays ignored. SIGXFSZ
-// is ignored, so that a file-size limit is a write error, not a death.
+// and SIGPIPE are ignored, so that a file-size limit and a reader that went
+// away are write errors (EFBIG, EPIPE), not a silent death.
 void install_ending_handlers();
 
 // The file a signal removes before the process ends (a copy of `path`, at
