@@ -25,6 +25,12 @@ bool open(file& out, const char* name, const platform::output_request& request) 
     return started(out, platform::output_open(out.output, name, request));
 }
 
+bool open(file& out, const char* name, platform::output_opening opening) {
+    platform::output_request request;
+    request.opening = opening;
+    return open(out, name, request);
+}
+
 bool open_standard(file& out) { return started(out, platform::output_open_standard(out.output)); }
 
 void flush(file& out) {

@@ -28,6 +28,8 @@ struct file {
 // Opens `name` as `request` says (platform/files.hpp); false, with `error`
 // (and out.output.refused) set, when it cannot be written.
 bool open(file& out, const char* name, const platform::output_request& request);
+// The same with every other choice of the request at its default.
+bool open(file& out, const char* name, platform::output_opening opening);
 
 // Opens standard output, written in binary.
 bool open_standard(file& out);
