@@ -8,6 +8,7 @@ namespace geometry {
 namespace {
 
 constexpr double QUARTER_TURN_DEG = 90.0;
+constexpr double HALF_TURN_DEG = 180.0;
 // Below this a direction's cosine or sine counts as zero.
 constexpr double AXIS_SLACK = 1e-15;
 // A scan of the gap finds the bracket of the highest ridge; a golden
@@ -15,27 +16,38 @@ constexpr double AXIS_SLACK = 1e-15;
 constexpr int SCAN_POINTS = 16;
 constexpr int SEARCH_ROUNDS = 80;
 constexpr double GOLDEN_RATIO_CONJUGATE = 0.6180339887498949;
-// Equal angle steps: the bands only reach the gaps near the wall. Gaps
-// whose cusp agrees with the two-nose one this closely are past them.
-constexpr double SETTLED = 1e-12;
+// A band reaching within this share of the groove radius of the noses'
+// crossing leaves the gap to the search, so that the closed form is only
+// used where it is plainly the answer.
+constexpr double CROSSING_MARGIN = 1e-9;
+// Gaps whose cusps differ by less than this share of the groove radius are
+// alike (equal steps leave equal cusps but for rounding): the first of
+// them is named the worst.
+constexpr double ALIKE = 1e-13;
 
-// The farthest distance from O along (cosine, sine) that a plunge of the
-// stop cut, or -1 when it cut nothing there.
-double farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine) {
-    const double radius = shape.groove_radius;
+// The farthest distance from O along (cosine, sine) that the stop's disc
+// covers, or -1 when the direction misses it: |s u - c| <= r, u the unit
+// direction.
+double disc_reach(const groove_shape& shape, const stop& at, double cosine, double sine) {
     const double tool = shape.tool_radius;
     const double centre_depth = at.doc - tool;  // the stop's centre below O
-    double farthest = -1.0;
-    // The disc: |s u - c| <= r, u the unit direction.
     const double along = at.x * cosine + centre_depth * sine;
     const double across = at.x * sine - centre_depth * cosine;
     const double room = tool * tool - across * across;
-    if (room >= 0.0) farthest = std::min(along + std::sqrt(room), radius);
-    // The band: |s cos - x| <= r, and s sin <= the centre's depth.
+    if (room < 0.0) return -1.0;
+    return std::min(along + std::sqrt(room), shape.groove_radius);
+}
+
+// The farthest distance from O along (cosine, sine) inside the stop's band
+// (|s cos - x| <= r, and s sin no deeper than the stop's centre), or -1
+// when the direction misses it.
+double band_reach(const groove_shape& shape, const stop& at, double cosine, double sine) {
+    const double tool = shape.tool_radius;
+    const double centre_depth = at.doc - tool;
     double low = 0.0;
-    double high = radius;
+    double high = shape.groove_radius;
     if (std::fabs(cosine) < AXIS_SLACK) {
-        if (std::fabs(at.x) > tool) return farthest;
+        if (std::fabs(at.x) > tool) return -1.0;
     } else {
         const double first = (at.x - tool) / cosine;
         const double second = (at.x + tool) / cosine;
@@ -43,34 +55,43 @@ double farthest_cut(const groove_shape& shape, const stop& at, double cosine, do
         high = std::min(high, std::max(first, second));
     }
     if (sine > AXIS_SLACK) high = std::min(high, centre_depth / sine);
-    if (low <= high) farthest = std::max(farthest, high);
-    return farthest;
+    return low <= high ? high : -1.0;
 }
 
-}  // namespace
-
-ridge two_nose_cusp(const groove_shape& shape, double half_angle_deg) {
-    const double path = shape.path_radius();
-    const double radians = half_angle_deg * RADIANS_PER_DEGREE;
-    const double across = path * std::sin(radians);
-    const double room = shape.tool_radius * shape.tool_radius - across * across;
-    if (room < 0.0) return {shape.groove_radius - path * std::cos(radians), half_angle_deg, false};
-    return {shape.groove_radius - path * std::cos(radians) - std::sqrt(room), half_angle_deg, true};
+// The farthest distance from O along (cosine, sine) that a plunge of the
+// stop cut, or -1 when it cut nothing there.
+double farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine) {
+    return std::max(disc_reach(shape, at, cosine, sine), band_reach(shape, at, cosine, sine));
 }
 
-double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t count,
-                   double direction_deg) {
-    const double radians = direction_deg * RADIANS_PER_DEGREE;
-    const double cosine = std::cos(radians);
-    const double sine = std::sin(radians);
-    double farthest = 0.0;
-    for (std::uint32_t index = 0; index < count; ++index) {
-        farthest = std::max(farthest, farthest_cut(shape, stops[index], cosine, sine));
-    }
-    return shape.groove_radius - farthest;
-}
+// Where the noses of two stops on the centre path cross: on the bisector
+// of their directions, at reach = rho cos a + sqrt(r^2 - rho^2 sin^2 a)
+// from O, a half the angle between them. Worked from the stops' positions:
+// |c1 + c2| = 2 rho cos a and |c2 - c1| = 2 rho sin a.
+struct noses_crossing {
+    bool meet;      // rho sin a <= r
+    double reach;   // the crossing's distance from O
+    double cosine;  // the bisector's direction
+    double sine;
+};
 
-namespace {
+noses_crossing crossing_of(const groove_shape& shape, const stop& left, const stop& right) {
+    const double tool = shape.tool_radius;
+    const double left_depth = left.doc - tool;
+    const double right_depth = right.doc - tool;
+    const double sum_x = left.x + right.x;
+    const double sum_depth = left_depth + right_depth;
+    const double apart_x = right.x - left.x;
+    const double apart_depth = right_depth - left_depth;
+    const double twice_along = std::sqrt(sum_x * sum_x + sum_depth * sum_depth);
+    const double room = tool * tool - (apart_x * apart_x + apart_depth * apart_depth) / 4;
+    noses_crossing crossing{room >= 0.0, 0.0, 0.0, 0.0};
+    if (!crossing.meet || !(twice_along > 0.0)) return crossing;
+    crossing.reach = std::min(twice_along / 2 + std::sqrt(room), shape.groove_radius);
+    crossing.cosine = sum_x / twice_along;
+    crossing.sine = sum_depth / twice_along;
+    return crossing;
+}
 
 // The gap's own stops and one more either side, for their bands.
 struct gap_stops {
@@ -88,19 +109,12 @@ gap_stops stops_around(const stop_plan& plan, std::uint32_t gap) {
     return around;
 }
 
-}  // namespace
-
-double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
-    const gap_stops around = stops_around(plan, gap);
-    return ridge_along(plan.shape, around.neighbours, around.count, direction_deg);
-}
-
-ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
-    const gap_stops around = stops_around(plan, gap);
-    const stop left = stop_at(plan, gap);
-    const stop right = stop_at(plan, gap + 1);
+// The search of the directions between left and right for the highest
+// ridge that the stops around leave.
+ridge search_cusp(const groove_shape& shape, const gap_stops& around, const stop& left,
+                  const stop& right) {
     const auto height = [&](double direction) {
-        return ridge_along(plan.shape, around.neighbours, around.count, direction);
+        return ridge_along(shape, around.neighbours, around.count, direction);
     };
     // The ridge rises from nothing at one stop and falls to nothing at the
     // other: scan for the highest sample, then search its bracket.
@@ -138,24 +152,133 @@ ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
     ridge found{best_height, left.angle_deg + width * best / SCAN_POINTS, true};
     if (value_low > found.height) found = {value_low, inner_low, true};
     if (value_high > found.height) found = {value_high, inner_high, true};
-    const double half_angle = (right.angle_deg - left.angle_deg) / 2;
-    found.noses_meet = plan.shape.path_radius() * std::sin(half_angle * RADIANS_PER_DEGREE) <=
-                       plan.shape.tool_radius;
+    found.noses_meet = crossing_of(shape, left, right).meet;
     return found;
 }
 
-worst_ridge worst_cusp(const stop_plan& plan) {
-    worst_ridge result{{0.0, 0.0, true}, 0, true};
-    const std::uint32_t gaps = plan.stop_count() - 1;
-    for (std::uint32_t gap = 0; gap < gaps; ++gap) {
-        const ridge found = gap_cusp(plan, gap);
-        if (!found.noses_meet) result.every_noses_meet = false;
-        if (found.height > result.worst.height) {
-            result.worst = found;
-            result.gap = gap;
+// The gap's cusp: the noses' crossing where no band of the stops around
+// reaches past it (no other disc can: every stop lies on the centre path,
+// farther round it), else the search.
+ridge cusp_between(const groove_shape& shape, const gap_stops& around, const stop& left,
+                   const stop& right) {
+    const noses_crossing crossing = crossing_of(shape, left, right);
+    if (crossing.meet && crossing.reach > 0.0) {
+        const double clear = crossing.reach - CROSSING_MARGIN * shape.groove_radius;
+        bool alone = true;
+        for (std::uint32_t index = 0; index < around.count && alone; ++index) {
+            alone =
+                band_reach(shape, around.neighbours[index], crossing.cosine, crossing.sine) < clear;
+        }
+        if (alone) {
+            return {shape.groove_radius - crossing.reach, (left.angle_deg + right.angle_deg) / 2,
+                    true};
         }
     }
+    return search_cusp(shape, around, left, right);
+}
+
+// The plan with its one flank mirrored, so that the gap from the last stop
+// to its mirror image is gap stops_per_flank - 1.
+stop_plan mirrored(const stop_plan& plan) {
+    stop_plan both = plan;
+    both.both_flanks = true;
+    return both;
+}
+
+}  // namespace
+
+ridge two_nose_cusp(const groove_shape& shape, double half_angle_deg) {
+    const double path = shape.path_radius();
+    const double radians = half_angle_deg * RADIANS_PER_DEGREE;
+    const double across = path * std::sin(radians);
+    const double room = shape.tool_radius * shape.tool_radius - across * across;
+    if (room < 0.0) return {shape.groove_radius - path * std::cos(radians), half_angle_deg, false};
+    return {shape.groove_radius - path * std::cos(radians) - std::sqrt(room), half_angle_deg, true};
+}
+
+double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t count,
+                   double direction_deg) {
+    const double radians = direction_deg * RADIANS_PER_DEGREE;
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    double farthest = 0.0;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        farthest = std::max(farthest, farthest_cut(shape, stops[index], cosine, sine));
+    }
+    return shape.groove_radius - farthest;
+}
+
+double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
+    const gap_stops around = stops_around(plan, gap);
+    return ridge_along(plan.shape, around.neighbours, around.count, direction_deg);
+}
+
+ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    return cusp_between(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
+                        stop_at(plan, gap + 1));
+}
+
+ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    return search_cusp(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
+                       stop_at(plan, gap + 1));
+}
+
+bool leaves_gaps(const stop_plan& plan) {
+    return plan.stop_count() > 1 || (!plan.both_flanks && !plan.centre_reached);
+}
+
+ridge centre_line_gap_cusp(const stop_plan& plan) {
+    return gap_cusp(mirrored(plan), plan.stops_per_flank - 1);
+}
+
+worst_ridge plan_cusps(const stop_plan& plan, double* heights) {
+    worst_ridge result{{0.0, 0.0, true}, 0, true, false, 0, false};
+    const double alike = ALIKE * plan.shape.groove_radius;
+    const auto count_in = [&result, alike](const ridge& found, std::uint32_t gap,
+                                           bool centre_line) {
+        if (!found.noses_meet && result.every_noses_meet) {
+            result.every_noses_meet = false;
+            result.first_apart = gap;
+            result.first_apart_at_centre_line = centre_line;
+        }
+        if (found.height > result.worst.height + alike) {
+            result.worst = found;
+            result.gap = gap;
+            result.at_centre_line = centre_line;
+        }
+    };
+    // Each stop is worked out once: the window of four slides along.
+    const std::uint32_t count = plan.stop_count();
+    if (count > 1) {
+        stop before{};
+        stop left = stop_at(plan, 0);
+        stop right = stop_at(plan, 1);
+        for (std::uint32_t gap = 0; gap + 1 < count; ++gap) {
+            const bool has_after = gap + 2 < count;
+            const stop after = has_after ? stop_at(plan, gap + 2) : stop{};
+            gap_stops around{};
+            if (gap > 0) around.neighbours[around.count++] = before;
+            around.neighbours[around.count++] = left;
+            around.neighbours[around.count++] = right;
+            if (has_after) around.neighbours[around.count++] = after;
+            const ridge found = cusp_between(plan.shape, around, left, right);
+            if (heights != nullptr) heights[gap] = found.height;
+            count_in(found, gap, false);
+            before = left;
+            left = right;
+            right = after;
+        }
+    }
+    if (!plan.both_flanks && !plan.centre_reached) {
+        count_in(centre_line_gap_cusp(plan), plan.stops_per_flank - 1, true);
+    }
     return result;
+}
+
+worst_ridge worst_cusp(const stop_plan& plan) { return plan_cusps(plan, nullptr); }
+
+stop_plan plan_cusp_steps(const groove_shape& shape, std::uint32_t steps, bool both_flanks) {
+    return both_flanks ? plan_equal_sweep(shape, steps) : plan_equal_angles(shape, steps, false);
 }
 
 double largest_step_for_cusp(const groove_shape& shape, double target) {
@@ -166,35 +289,47 @@ double largest_step_for_cusp(const groove_shape& shape, double target) {
     return 2 * std::acos(std::clamp(cosine, -1.0, 1.0)) / RADIANS_PER_DEGREE;
 }
 
-std::uint32_t steps_for_cusp(const groove_shape& shape, double target) {
-    const double path = shape.path_radius();
-    if (path == 0.0) return 1;
-    std::uint32_t steps = 1;
-    // Two noses always meet at least rho - r from O: a target deeper than
-    // that bounds no step, and the search starts from one step.
-    if (shape.groove_radius - target > path - shape.tool_radius) {
-        const double largest = largest_step_for_cusp(shape, target);
-        if (!(largest > 0)) return MAX_STOPS + 1;
-        const double needed = std::ceil(QUARTER_TURN_DEG / largest * (1.0 - STEP_TOLERANCE));
-        if (!(needed < MAX_STOPS)) return MAX_STOPS + 1;
-        steps = static_cast<std::uint32_t>(std::max(needed, 1.0));
-    }
-    // The bands lower the ridges near the wall, so a coarser step may still
-    // keep every gap within the target where few gaps are left.
-    const auto fits = [&shape, target](std::uint32_t candidate) {
-        const stop_plan plan = plan_equal_angles(shape, candidate, false);
-        const double settled = two_nose_cusp(shape, QUARTER_TURN_DEG / candidate / 2).height;
-        for (std::uint32_t gap = 0; gap < candidate; ++gap) {
-            const double height = gap_cusp(plan, gap).height;
-            if (height > target) return false;
-            // Past the bands every gap has the two-nose cusp.
-            if (std::fabs(height - settled) <= SETTLED * shape.groove_radius) break;
+std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks) {
+    if (shape.path_radius() == 0.0) return 1;
+    // No ridge stands higher than the groove is deep.
+    if (target >= shape.groove_radius) return 1;
+    const double sweep = both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
+    const auto fits = [&](std::uint32_t steps) {
+        // Every gap's cusp is at most the two-nose one of its step: the
+        // other plunges can only cut more.
+        const ridge closed = two_nose_cusp(shape, sweep / steps / 2);
+        if (closed.noses_meet && closed.height <= target) return true;
+        // Else only the bands can keep a gap within the target. They reach
+        // least at the centre line: search from there out to the wall (the
+        // far flank mirrors the first).
+        const stop_plan plan = plan_cusp_steps(shape, steps, both_flanks);
+        const std::uint32_t middle = both_flanks ? (steps - 1) / 2 : steps - 1;
+        for (std::uint32_t gap = middle + 1; gap-- > 0;) {
+            if (gap_cusp(plan, gap).height > target) return false;
         }
         return true;
     };
-    while (steps > 1 && fits(steps - 1)) --steps;
-    while (!fits(steps) && steps < MAX_STOPS) ++steps;
-    return steps;
+    // Every plan of up to MAX_STOPS - 1 steps fits within MAX_STOPS stops.
+    // Where the bands decide, a stop at the centre changes the ridges
+    // there: with both flanks odd and even counts are searched apart, each
+    // for its fewest steps; the counts are first * k + offset, k from 1.
+    const auto fewest = [&fits](std::uint32_t first, std::uint32_t offset) {
+        const std::uint32_t most = (MAX_STOPS - 1 - offset) / first;
+        if (!fits(first * most + offset)) return MAX_STOPS + 1;
+        std::uint32_t too_few = 0;  // no plan has 0 steps
+        std::uint32_t enough = most;
+        while (enough - too_few > 1) {
+            const std::uint32_t middle = too_few + (enough - too_few) / 2;
+            if (fits(first * middle + offset)) {
+                enough = middle;
+            } else {
+                too_few = middle;
+            }
+        }
+        return first * enough + offset;
+    };
+    if (!both_flanks) return fewest(1, 0);
+    return std::min(fewest(2, 0), fewest(2, 1));
 }
 
 std::uint32_t steps_for_max_cut(const groove_shape& shape, double max_cut) {

@@ -33,25 +33,63 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 
 // The cusp of the gap between stop gap and stop gap + 1 of a plan (the
 // stops either side of the gap take part too, for their bands). The caller
-// guarantees gap + 1 < plan.stop_count().
+// guarantees gap + 1 < plan.stop_count(). Where no plunge but the gap's own
+// two reaches past their noses' crossing on the gap's bisector, that
+// crossing is the ridge: the two-nose closed form, from the stops'
+// positions. Elsewhere searched_gap_cusp decides.
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap);
+
+// The same cusp by a search of the directions between the two stops alone:
+// a scan for the highest ridge, then a golden section search of its
+// bracket. Some 66 directions, each against every stop around the gap.
+ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
 // The ridge along one direction inside a gap, as gap_cusp measures it.
 double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg);
 
 struct worst_ridge {
     ridge worst;            // the largest gap cusp
-    std::uint32_t gap;      // its gap (rows gap and gap + 1)
+    std::uint32_t gap;      // its gap (rows gap + 1 and gap + 2; see at_centre_line)
     bool every_noses_meet;  // false when some gap is decided by the bands
+    // One flank that stops short of the centre line leaves a gap from its
+    // last stop (row gap + 1) to that stop's mirror image, which cutting the
+    // other flank leaves as well: when it is the worst, this is true.
+    bool at_centre_line;
+    std::uint32_t first_apart;        // the first gap whose noses do not meet
+    bool first_apart_at_centre_line;  // ... and it is that centre gap
 };
 
-// The largest cusp over every gap of a plan with at least two stops.
+// True when a plan leaves any gap: it has two stops or more, or its one
+// flank stops short of the centre line.
+bool leaves_gaps(const stop_plan& plan);
+
+// The cusp of one flank's gap from its last stop to that stop's mirror
+// image across the centre line; the caller guarantees that the flank stops
+// short of the centre line.
+ridge centre_line_gap_cusp(const stop_plan& plan);
+
+// Every gap's cusp, each worked out once and kept in heights[gap] when
+// heights is not null (room for stop_count() - 1), and the worst of them,
+// the centre line's gap of one flank counted (of cusps alike but for
+// rounding, the first).
+// The caller guarantees leaves_gaps(plan).
+worst_ridge plan_cusps(const stop_plan& plan, double* heights);
+
+// The worst cusp of a plan that leaves_gaps: plan_cusps without keeping
+// the heights.
 worst_ridge worst_cusp(const stop_plan& plan);
 
-// Equal angle steps per flank for a target cusp: the fewest N (steps of
-// 90 / N degrees) whose every gap's cusp is at most target. MAX_STOPS + 1
-// when more would be needed than a plan may hold.
-std::uint32_t steps_for_cusp(const groove_shape& shape, double target);
+// Equal angle steps for a target cusp: the fewest N whose every gap's cusp
+// is at most target, N steps of 90 / N degrees per flank, or with both
+// flanks N steps of 180 / N degrees over the whole groove (then N may be
+// odd, and no stop stands at the centre). MAX_STOPS + 1 when more than
+// MAX_STOPS stops would be needed. The search takes the worst cusp of
+// equal steps as never growing when the step shrinks, and so needs a
+// number of trials logarithmic in N.
+std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks);
+
+// The plan of N equal steps as steps_for_cusp counts them.
+stop_plan plan_cusp_steps(const groove_shape& shape, std::uint32_t steps, bool both_flanks);
 
 // The largest angle step (degrees) whose two-nose cusp is target:
 // cos a = (d^2 + rho^2 - r^2) / (2 d rho), d = R - target, step = 2a.

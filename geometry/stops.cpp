@@ -64,6 +64,15 @@ stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool
     return plan;
 }
 
+stop_plan plan_equal_sweep(const groove_shape& shape, std::uint32_t steps) {
+    if (steps == 0) steps = 1;
+    const bool even = steps % 2 == 0;
+    stop_plan plan{shape, step_kind::angular, HALF_TURN_DEG / steps, steps / 2 + 1, true, even};
+    if (shape.path_radius() == 0.0)
+        plan = {shape, step_kind::angular, HALF_TURN_DEG, 1, true, true};
+    return plan;
+}
+
 stop stop_at(const stop_plan& plan, std::uint32_t index) {
     if (index < plan.stops_per_flank) return first_flank_stop(plan, index);
     // The second flank mirrors the first, from the centre out.

@@ -59,6 +59,10 @@ stop_plan plan_stops(const groove_shape& shape, step_kind kind, double step, boo
 // Equal angle steps: stops_per_flank steps of 90 / steps degrees.
 stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool both_flanks);
 
+// Both flanks in equal angle steps of 180 / steps degrees, edge to far
+// edge: steps + 1 stops, one at the centre only when steps is even.
+stop_plan plan_equal_sweep(const groove_shape& shape, std::uint32_t steps);
+
 // The stop at index 0 .. stop_count() - 1, from the first edge on.
 stop stop_at(const stop_plan& plan, std::uint32_t index);
 

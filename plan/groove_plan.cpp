@@ -54,11 +54,12 @@ int make_plan(const plan_options& options, groove_plan& plan) {
                                               options.step, options.fit, options.both_flanks);
             break;
         case stepping::cusp: {
-            const std::uint32_t steps = geometry::steps_for_cusp(plan.shape, options.step);
+            const std::uint32_t steps =
+                geometry::steps_for_cusp(plan.shape, options.step, options.both_flanks);
             if (steps > geometry::MAX_STOPS) {
                 return refuse_with(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text);
             }
-            plan.stops = geometry::plan_equal_angles(plan.shape, steps, options.both_flanks);
+            plan.stops = geometry::plan_cusp_steps(plan.shape, steps, options.both_flanks);
             break;
         }
         case stepping::max_cut: {
@@ -93,6 +94,14 @@ int make_plan(const plan_options& options, groove_plan& plan) {
             conio::format(given, sizeof given, "%g", clearance);
             return refuse_with(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
         }
+    }
+    const bool prints_cusps =
+        options.format == output_format::table || options.format == output_format::csv;
+    plan.cusps.clear();
+    plan.worst = {};
+    if (prints_cusps && geometry::leaves_gaps(plan.stops)) {
+        plan.cusps.resize(plan.stops.stop_count() - 1);
+        plan.worst = geometry::plan_cusps(plan.stops, plan.cusps.data());
     }
     if (options.format == output_format::gcode) return check_program(plan);
     return EXIT_WRITTEN;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/cutpath.hpp"
 #include "geometry/placement.hpp"
@@ -19,6 +20,11 @@ struct groove_plan {
     geometry::stop_plan stops;        // every format but cutpath
     geometry::cutpath_input cutpath;  // the cutpath format's accumulated walk
     const char* unit;                 // "in" or "mm"
+    // The table and the CSV print every gap's cusp, worked out once when
+    // the plan is made (cusps[gap], between rows gap + 1 and gap + 2), and
+    // the table the worst of them; the other formats leave them empty.
+    std::vector<double> cusps;
+    geometry::worst_ridge worst;
 };
 
 // Builds the plan; a refusal (written) gives its status, else EXIT_WRITTEN.
@@ -26,11 +32,15 @@ int make_plan(const plan_options& options, groove_plan& plan);
 
 // One row of the table and the CSV: a stop, the cusp to the next stop,
 // and with a placement its position and the moves from the row before.
+struct row_cusp {
+    double height;  // the ridge toward the next row
+};
+
 struct plan_row {
     std::uint32_t number;  // from 1
     geometry::stop at;
     bool has_cusp;  // false on the last row
-    geometry::ridge cusp;
+    row_cusp cusp;
     geometry::lathe_position position;
     bool has_move;  // false on the first row
     double move_z;  // the carriage's signed change
@@ -38,7 +48,8 @@ struct plan_row {
 };
 
 // Calls visit(row) for every row, in order; each row is computed from its
-// index, nothing is kept.
+// index, its cusp read from the plan. The caller guarantees a plan made for
+// the table or the CSV.
 template <typename Visit>
 void visit_rows(const groove_plan& plan, Visit&& visit) {
     const std::uint32_t count = plan.stops.stop_count();
@@ -49,7 +60,7 @@ void visit_rows(const groove_plan& plan, Visit&& visit) {
         row.number = index + 1;
         row.at = geometry::stop_at(plan.stops, index);
         row.has_cusp = index + 1 < count;
-        if (row.has_cusp) row.cusp = geometry::gap_cusp(plan.stops, index);
+        if (row.has_cusp) row.cusp.height = plan.cusps[index];
         row.position = geometry::position_of(where, plan.shape.tool_radius, row.at);
         row.has_move = index > 0;
         if (row.has_move) {

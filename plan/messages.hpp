@@ -97,10 +97,16 @@ inline constexpr char TABLE_AXES[] =
     "edge; doc: the tip's depth below the arc's centre; cusp: the ridge left toward the next "
     "row\n";
 inline constexpr char TABLE_WORST[] = "worst cusp %s %s, between rows %u and %u\n";
+inline constexpr char TABLE_WORST_AT_CENTRE_LINE[] =
+    "worst cusp %s %s, between row %u and its mirror image across the centre line (cutting "
+    "either flank leaves it)\n";
 inline constexpr char TABLE_NO_CUSP[] = "worst cusp: none (one stop)\n";
 inline constexpr char TABLE_NOSES_APART[] =
     "warning: the noses of neighbouring stops do not meet (rows %u and %u among them); there the "
     "plunges' straight sides decide the ridge\n";
+inline constexpr char TABLE_NOSES_APART_AT_CENTRE_LINE[] =
+    "warning: the noses of row %u and its mirror image across the centre line do not meet; there "
+    "the plunges' straight sides decide the ridge\n";
 inline constexpr char TABLE_PLACEMENT[] =
     "%s %s %s, arc centre %s %s below the surface, groove centre line at Z %s\n";
 inline constexpr char OUTSIDE_DIAMETER[] = "outside diameter";
@@ -282,6 +288,8 @@ inline constexpr char SVG_TEXT[] =
 inline constexpr char SVG_LEGEND_SHAPE[] =
     "groove radius %s %s, tool diameter %s %s, path radius %s %s";
 inline constexpr char SVG_LEGEND_STEPS[] = "%u stops, %s; worst cusp %s %s (rows %u and %u)";
+inline constexpr char SVG_LEGEND_STEPS_AT_CENTRE_LINE[] =
+    "%u stop(s), %s; worst cusp %s %s (row %u to its mirror image across the centre line)";
 inline constexpr char SVG_LEGEND_ONE_STOP[] = "1 stop; no ridge";
 inline constexpr char SVG_LEGEND_RIDGES[] =
     "red: the ridges left standing, drawn %s times their height (blue: the nose at each stop)";
@@ -297,7 +305,9 @@ inline constexpr char HELP_TOOL[] = "tool (nose) diameter (default 0.25 in, 6 mm
 inline constexpr char HELP_UNITS[] = "units of every length: in or mm (default in)";
 inline constexpr char HELP_STEP_X[] = "equal steps of the nose centre's lateral x";
 inline constexpr char HELP_STEP_DEG[] = "equal steps of angle round the centre path (default 5)";
-inline constexpr char HELP_CUSP[] = "equal angle steps, the fewest that leave no ridge above H";
+inline constexpr char HELP_CUSP[] =
+    "equal angle steps, the fewest that leave no ridge above H (with both flanks over the "
+    "whole 180 degrees: the count may be odd, and then no stop stands at the centre)";
 inline constexpr char HELP_MAX_CUT[] = "equal angle steps of at most S along the centre path";
 inline constexpr char HELP_FIT[] = "shrink the step so stops land on both the edge and the centre";
 inline constexpr char HELP_FLANKS[] = "one (edge to centre) or both (edge to far edge)";

@@ -130,7 +130,7 @@ void write_comments(const program_writer& program) {
                         plan.options.unit == length_unit::millimetre ? "MM" : "INCH");
     const char* worst = "NONE";
     number_text worst_text{};
-    if (plan.stops.stop_count() > 1) {
+    if (geometry::leaves_gaps(plan.stops)) {
         worst_text = program.at(geometry::worst_cusp(plan.stops).worst.height);
         worst = worst_text.text;
     }

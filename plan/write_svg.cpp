@@ -131,7 +131,12 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     put();
     describe_steps(plan, line, sizeof line);
     put();
-    if (plan.stops.stop_count() > 1) {
+    if (worst.at_centre_line) {
+        conio::format(line, sizeof line, text::SVG_LEGEND_STEPS_AT_CENTRE_LINE,
+                      plan.stops.stop_count(),
+                      plan.options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK,
+                      fixed(worst.worst.height, decimals).text, unit, worst.gap + 1);
+    } else if (plan.stops.stop_count() > 1) {
         conio::format(line, sizeof line, text::SVG_LEGEND_STEPS, plan.stops.stop_count(),
                       plan.options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK,
                       fixed(worst.worst.height, decimals).text, unit, worst.gap + 1, worst.gap + 2);
@@ -172,8 +177,8 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     const int legend_lines = plan.options.placed ? LEGEND_LINES + 1 : LEGEND_LINES;
     const double height = legend_top + LEGEND_LINE * legend_lines;
 
-    geometry::worst_ridge worst{{0.0, 0.0, true}, 0, true};
-    if (plan.stops.stop_count() > 1) worst = geometry::worst_cusp(plan.stops);
+    geometry::worst_ridge worst{};
+    if (geometry::leaves_gaps(plan.stops)) worst = geometry::worst_cusp(plan.stops);
     double exaggeration = 1.0;
     if (worst.worst.height > 0) {
         const double wanted = RIDGE_SHOWN * radius / worst.worst.height;

@@ -79,17 +79,23 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     describe_steps(plan, steps, sizeof steps);
     block_output::print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
     block_output::print(out, text::TABLE_AXES);
-    if (plan.stops.stop_count() < 2) {
+    if (!geometry::leaves_gaps(plan.stops)) {
         block_output::print(out, text::TABLE_NO_CUSP);
     } else {
-        const geometry::worst_ridge worst = geometry::worst_cusp(plan.stops);
-        block_output::print(out, text::TABLE_WORST, fixed(worst.worst.height, decimals).text, unit,
-                            worst.gap + 1, worst.gap + 2);
-        if (!worst.every_noses_meet) {
-            // The first gap whose noses do not meet names the rows.
-            std::uint32_t gap = 0;
-            while (geometry::gap_cusp(plan.stops, gap).noses_meet) ++gap;
-            block_output::print(out, text::TABLE_NOSES_APART, gap + 1, gap + 2);
+        const geometry::worst_ridge& worst = plan.worst;
+        const number_text height = fixed(worst.worst.height, decimals);
+        if (worst.at_centre_line) {
+            block_output::print(out, text::TABLE_WORST_AT_CENTRE_LINE, height.text, unit,
+                                worst.gap + 1);
+        } else {
+            block_output::print(out, text::TABLE_WORST, height.text, unit, worst.gap + 1,
+                                worst.gap + 2);
+        }
+        if (worst.first_apart_at_centre_line) {
+            block_output::print(out, text::TABLE_NOSES_APART_AT_CENTRE_LINE, worst.first_apart + 1);
+        } else if (!worst.every_noses_meet) {
+            block_output::print(out, text::TABLE_NOSES_APART, worst.first_apart + 1,
+                                worst.first_apart + 2);
         }
     }
     if (!plan.options.placed) return;

@@ -142,7 +142,7 @@ TEST(GeometryRidges, PlungeRidgesOfTheDefaultLinearTable) {
     EXPECT_NEAR(worst.worst.height, 0.05627, 5e-6);
 }
 
-TEST(GeometryRidges, GapSearchFindsTheHighestRidgeOfADenseScan) {
+TEST(GeometryRidges, GapCuspIsTheHighestRidgeOfADenseScan) {
     const struct {
         groove_shape shape;
         step_kind kind;
@@ -155,13 +155,18 @@ TEST(GeometryRidges, GapSearchFindsTheHighestRidgeOfADenseScan) {
         {INCH_GROOVE, step_kind::angular, 30.0, false},
         {METRIC_GROOVE, step_kind::linear, 2.5, true},
         {{1.0, 0.45}, step_kind::angular, 45.0, true},
+        {{0.206, 0.125}, step_kind::angular, 9.0, true},    // the tool wider than the path radius
+        {{10.0, 0.0025}, step_kind::angular, 0.05, false},  // noses apart: the bands decide
     };
     constexpr int SAMPLES = 20000;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shape.groove_radius << " " << c.step);
         const geometry::stop_plan plan =
             geometry::plan_stops(c.shape, c.kind, c.step, false, c.both);
+        const double slack = 1e-12 * c.shape.groove_radius;
+        // Dense scans are slow: the gaps at the walls, the middle and the centre.
         for (std::uint32_t gap = 0; gap + 1 < plan.stop_count(); ++gap) {
+            if (gap > 40 && gap + 40 < plan.stop_count() && gap != plan.stop_count() / 2) continue;
             SCOPED_TRACE(gap);
             const double from = geometry::stop_at(plan, gap).angle_deg;
             const double to = geometry::stop_at(plan, gap + 1).angle_deg;
@@ -171,14 +176,19 @@ TEST(GeometryRidges, GapSearchFindsTheHighestRidgeOfADenseScan) {
                 scanned = std::max(scanned, geometry::gap_ridge_along(plan, gap, direction));
             }
             // Never below the scan, and a height the ridge really has there
-            // (the peak is a sharp crossing the scan only comes near).
+            // (the peak is a sharp crossing the scan only comes near); the
+            // closed form where it applies gives the search's height.
+            const geometry::ridge searched = geometry::searched_gap_cusp(plan, gap);
             const geometry::ridge found = geometry::gap_cusp(plan, gap);
-            EXPECT_GE(found.height, scanned - 1e-12 * c.shape.groove_radius);
-            EXPECT_LE(found.height - scanned, 1e-4 * c.shape.groove_radius);
-            EXPECT_GT(found.at_deg, from);
-            EXPECT_LT(found.at_deg, to);
-            EXPECT_NEAR(geometry::gap_ridge_along(plan, gap, found.at_deg), found.height,
-                        1e-12 * c.shape.groove_radius);
+            for (const geometry::ridge& each : {searched, found}) {
+                EXPECT_GE(each.height, scanned - slack);
+                EXPECT_LE(each.height - scanned, 1e-4 * c.shape.groove_radius);
+                EXPECT_GT(each.at_deg, from);
+                EXPECT_LT(each.at_deg, to);
+                EXPECT_NEAR(geometry::gap_ridge_along(plan, gap, each.at_deg), each.height, slack);
+            }
+            EXPECT_NEAR(found.height, searched.height, slack);
+            EXPECT_EQ(found.noses_meet, searched.noses_meet);
         }
     }
 }
@@ -196,39 +206,134 @@ TEST(GeometryRidges, CentreGapOfUnfittedBothFlanks) {
     EXPECT_NEAR(centre_gap, geometry::gap_cusp(fitted, 8).height, 1e-12);
 }
 
+// One flank that stops short of the centre leaves the gap from its last
+// stop to that stop's mirror image, and the worst cusp counts it.
+TEST(GeometryRidges, WorstCuspCountsTheCentreLineGapOfOneFlank) {
+    const struct {
+        step_kind kind;
+        double step;
+        bool at_centre_line;
+        std::uint32_t gap;  // the worst's
+        double worst;
+    } cases[] = {
+        // 7 degrees: the last stop at 84, 12 degrees from its mirror image.
+        {step_kind::angular, 7.0, true, 12, 0.0445899},
+        // One stop at the edge: nothing is cut straight below O.
+        {step_kind::angular, 91.0, true, 0, 1.0},
+        // A stop on the centre: no such gap.
+        {step_kind::angular, 5.0, false, 4, 0.0068022},
+        // 0.1 in linear: the 0.150 in centre gap stays below the wall's ridge.
+        {step_kind::linear, 0.1, false, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const geometry::stop_plan plan =
+            geometry::plan_stops(INCH_GROOVE, c.kind, c.step, false, false);
+        ASSERT_TRUE(geometry::leaves_gaps(plan));
+        const geometry::worst_ridge worst = geometry::worst_cusp(plan);
+        EXPECT_EQ(worst.at_centre_line, c.at_centre_line);
+        EXPECT_EQ(worst.gap, c.gap);
+        if (c.worst > 0) {
+            EXPECT_NEAR(worst.worst.height, c.worst, 5e-7);
+        }
+        if (!plan.centre_reached) {
+            const double centre = geometry::centre_line_gap_cusp(plan).height;
+            EXPECT_LE(centre, worst.worst.height);
+            // The same gap as the mirrored plan's middle one.
+            geometry::stop_plan both = plan;
+            both.both_flanks = true;
+            EXPECT_NEAR(centre, geometry::searched_gap_cusp(both, plan.stops_per_flank - 1).height,
+                        1e-12);
+        }
+    }
+    // The two-nose figure of 7 degrees' centre gap, 12 degrees wide.
+    EXPECT_NEAR(geometry::two_nose_cusp(INCH_GROOVE, 6.0).height, 0.0445899, 5e-7);
+    // A tool on the path's centre leaves no gap at all.
+    EXPECT_FALSE(geometry::leaves_gaps(
+        geometry::plan_stops({1.0, 1.0}, step_kind::angular, 91.0, false, false)));
+}
+
 TEST(GeometryRidges, StepsForATargetCusp) {
     const struct {
         groove_shape shape;
         double target;
-        std::uint32_t steps;
-        double cusp;
+        bool both;
+        std::uint32_t steps;  // per flank, or over both with `both`
+        double cusp;          // the worst, where worked independently
     } cases[] = {
-        {INCH_GROOVE, 0.001, 47, 0.00098},
-        {INCH_GROOVE, 0.0005, 66, -1},
-        {METRIC_GROOVE, 0.02, 54, 0.0194},
+        {INCH_GROOVE, 0.001, false, 47, 0.00098},
+        {INCH_GROOVE, 0.0005, false, 66, -1},
+        {METRIC_GROOVE, 0.02, false, 54, 0.0194},
+        // Over both flanks: 93.07 steps of the largest 1.934 degrees.
+        {INCH_GROOVE, 0.001, true, 94, 0.00098},
+        // 20 stops of 9.4737 degrees, no stop at the centre: 0.000456.
+        {{0.206, 0.125}, 0.0005, true, 19, 0.000456},
         // Targets past where two noses can meet: the bands decide.
-        {INCH_GROOVE, 0.3, 5, -1},
-        {INCH_GROOVE, 5.0, 1, -1},
+        {INCH_GROOVE, 0.3, false, 5, -1},
+        {INCH_GROOVE, 5.0, false, 1, -1},
+        // A target that any step meets: the fewest stops.
+        {{0.5, 0.375}, 0.6, false, 1, -1},
+        {{0.5, 0.375}, 0.6, true, 1, -1},
+        {{0.5, 0.375}, 0.5, false, 1, -1},
+        // Noses apart, the bands decide every ridge (the slowest searches).
+        {{10.0, 0.0025}, 0.01, false, 3140, -1},
+        {{1.91034, 0.0001258505}, 0.0213229, true, 23710, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        const std::uint32_t steps = geometry::steps_for_cusp(c.shape, c.target);
+        SCOPED_TRACE(testing::Message()
+                     << c.shape.groove_radius << " " << c.target << (c.both ? " both" : ""));
+        const std::uint32_t steps = geometry::steps_for_cusp(c.shape, c.target, c.both);
         EXPECT_EQ(steps, c.steps);
-        const geometry::stop_plan plan = geometry::plan_equal_angles(c.shape, steps, false);
+        const geometry::stop_plan plan = geometry::plan_cusp_steps(c.shape, steps, c.both);
+        EXPECT_EQ(plan.stop_count(), steps + 1);
         const double worst = geometry::worst_cusp(plan).worst.height;
         EXPECT_LE(worst, c.target);
-        // One step fewer would leave a ridge above the target.
-        if (steps > 1) {
-            const geometry::stop_plan coarser =
-                geometry::plan_equal_angles(c.shape, steps - 1, false);
-            EXPECT_GT(geometry::worst_cusp(coarser).worst.height, c.target);
-        }
         if (c.cusp > 0) {
             EXPECT_NEAR(worst, c.cusp, 5e-5 * c.shape.groove_radius);
+        }
+        // One step fewer (and over both flanks two, the other parity too)
+        // leaves a ridge above the target: found by a dense scan of the
+        // gap the plan names as its worst.
+        for (std::uint32_t fewer = 1; fewer <= (c.both ? 2u : 1u) && fewer < steps; ++fewer) {
+            SCOPED_TRACE(fewer);
+            const geometry::stop_plan coarser =
+                geometry::plan_cusp_steps(c.shape, steps - fewer, c.both);
+            const geometry::worst_ridge coarse = geometry::worst_cusp(coarser);
+            const double from = geometry::stop_at(coarser, coarse.gap).angle_deg;
+            const double to = geometry::stop_at(coarser, coarse.gap + 1).angle_deg;
+            double scanned = 0.0;
+            for (int sample = 1; sample < 100000; ++sample) {
+                scanned = std::max(scanned,
+                                   geometry::gap_ridge_along(coarser, coarse.gap,
+                                                             from + (to - from) * sample / 100000));
+            }
+            EXPECT_GT(scanned, c.target);
         }
     }
     EXPECT_NEAR(geometry::largest_step_for_cusp(INCH_GROOVE, 0.001), 1.934, 5e-4);
     EXPECT_NEAR(90.0 / 66, 1.3636, 5e-5);
+    EXPECT_NEAR(180.0 / 19, 9.4737, 5e-5);
+    // Past the row limit, with either flanks.
+    EXPECT_GT(geometry::steps_for_cusp(INCH_GROOVE, 1e-13, false), geometry::MAX_STOPS);
+    EXPECT_GT(geometry::steps_for_cusp(INCH_GROOVE, 1e-13, true), geometry::MAX_STOPS);
+}
+
+TEST(GeometryStops, EqualStepsOverBothFlanks) {
+    const struct {
+        std::uint32_t steps;
+        std::uint32_t per_flank;
+        bool centre;
+    } cases[] = {{19, 10, false}, {20, 11, true}, {1, 1, false}, {2, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const geometry::stop_plan plan = geometry::plan_equal_sweep(INCH_GROOVE, c.steps);
+        EXPECT_EQ(plan.stops_per_flank, c.per_flank);
+        EXPECT_EQ(plan.centre_reached, c.centre);
+        ASSERT_EQ(plan.stop_count(), c.steps + 1);
+        for (std::uint32_t index = 0; index <= c.steps; ++index) {
+            EXPECT_NEAR(geometry::stop_at(plan, index).angle_deg, 180.0 * index / c.steps, 1e-12);
+        }
+    }
 }
 
 TEST(GeometryRidges, StepsForAMaxCut) {

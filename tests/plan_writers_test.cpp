@@ -3,6 +3,7 @@
 // them, groove's own file from the cutpath format, and a file replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "geometry/ridges.hpp"
+#include "plan/groove_plan.hpp"
+#include "plan/numbers.hpp"
+#include "plan/options.hpp"
 #include "plan/run.hpp"
 
 namespace {
@@ -246,6 +251,59 @@ TEST_F(PlanWriters, OutputReplacesAnOldFileAndLeavesOnlyIt) {
     // A refused run leaves it whole.
     run({"-d", "5"}, 3);
     EXPECT_EQ(read(directory_ / "out.txt"), csv);
+}
+
+// Each gap's cusp is worked out once, by the two-nose closed form where
+// no band reaches the noses' crossing: every cusp printed, and the worst,
+// is the text the full search of that gap prints.
+TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--step-x", "0.0625", "--decimals", "9"},
+        {"--step-x", "0.1", "--flanks", "both", "-f", "csv"},
+        {"--step-x", "0.1", "--fit", "--flanks", "both", "--od", "4", "--decimals", "9"},
+        {"--step-x", "0.001", "--bore", "3", "--zref", "right", "--decimals", "9"},
+        {"--step-deg", "7", "--bore", "3", "--decimals", "9"},
+        {"--step-deg", "0.01", "--flanks", "both", "--decimals", "9", "-f", "csv"},
+        {"--step-deg", "7", "--fit", "--od", "4", "--dial", "radius", "--zc", "-1.5"},
+        {"-R", "0.206", "-d", "0.25", "--cusp", "0.0005", "--flanks", "both", "--decimals", "9"},
+        {"-R", "0.5", "-d", "0.75", "--step-deg", "10", "--decimals", "9"},
+        {"-R", "0.5", "-d", "0.99", "--step-x", "0.0005", "--flanks", "both", "--decimals", "9"},
+        {"-u", "mm", "--cusp", "0.02", "--od", "80", "--zref", "left", "--decimals", "9"},
+        {"-R", "10", "-d", "0.005", "--step-deg", "0.05", "--decimals", "9"},
+        {"--max-cut", "0.01", "--flanks", "both", "--decimals", "9"},
+    };
+    for (const auto& arguments : cases) {
+        std::string trace;
+        std::vector<const char*> argv{"groove-plan"};
+        for (const std::string& argument : arguments) {
+            argv.push_back(argument.c_str());
+            trace += argument + " ";
+        }
+        SCOPED_TRACE(trace);
+        plan::plan_options options;
+        ASSERT_TRUE(plan::parse_options(static_cast<int>(argv.size()), argv.data(), options).run);
+        plan::groove_plan planned;
+        ASSERT_EQ(plan::make_plan(options, planned), 0);
+        const int decimals = options.decimals;
+        const geometry::stop_plan& stops = planned.stops;
+        ASSERT_EQ(planned.cusps.size(), stops.stop_count() - 1);
+        double highest = 0.0;
+        for (std::uint32_t gap = 0; gap + 1 < stops.stop_count(); ++gap) {
+            const double searched = geometry::searched_gap_cusp(stops, gap).height;
+            highest = std::max(highest, searched);
+            ASSERT_STREQ(plan::fixed(planned.cusps[gap], decimals).text,
+                         plan::fixed(searched, decimals).text)
+                << "gap " << gap;
+        }
+        if (!stops.both_flanks && !stops.centre_reached) {
+            geometry::stop_plan mirrored = stops;
+            mirrored.both_flanks = true;
+            highest = std::max(
+                highest, geometry::searched_gap_cusp(mirrored, stops.stops_per_flank - 1).height);
+        }
+        EXPECT_STREQ(plan::fixed(planned.worst.worst.height, decimals).text,
+                     plan::fixed(highest, decimals).text);
+    }
 }
 
 }  // namespace
