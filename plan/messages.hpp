@@ -243,7 +243,7 @@ inline constexpr char GCODE_CHORDS[] = "(FINISH AS %u G1 CHORDS, WITHIN %s OF TH
 
 // The cycle time, as the table and the picture give it.
 inline constexpr char TABLE_CYCLE_TIME[] =
-    "cycle time about %s from %s, feed %s %s per %s at %s, rapids at %s %s/min\n";
+    "cycle time about %s from %s, feed %G %s per %s at %s, rapids at %G %s/min\n";
 inline constexpr char CYCLE_FROM_FRONT[] = "in front of the face";
 inline constexpr char CYCLE_FROM_CLEARANCE[] = "the clearance diameter over the first stop";
 inline constexpr char CYCLE_PER_REV[] = "rev";

@@ -47,7 +47,6 @@ column_widths widths_of(const groove_plan& plan) {
 // The time the G-code of the same options takes, and what it is counted at.
 void write_cycle_time(const groove_plan& plan, block_output::file& out) {
     const plan_options& options = plan.options;
-    const int decimals = options.decimals;
     const cycle_time time = cycle_time_of(plan);
     char duration[64];
     describe_time(time.seconds, false, duration, sizeof duration);
@@ -62,10 +61,10 @@ void write_cycle_time(const groove_plan& plan, block_output::file& out) {
     }
     block_output::print(
         out, text::TABLE_CYCLE_TIME, duration,
-        options.face_given ? text::CYCLE_FROM_FRONT : text::CYCLE_FROM_CLEARANCE,
-        fixed(options.feed, decimals).text, plan.unit,
+        options.face_given ? text::CYCLE_FROM_FRONT : text::CYCLE_FROM_CLEARANCE, options.feed,
+        plan.unit,
         options.feed_by == feed_mode::per_minute ? text::CYCLE_PER_MIN : text::CYCLE_PER_REV, speed,
-        fixed(options.rapid, decimals).text, plan.unit);
+        options.rapid, plan.unit);
 }
 
 void write_header(const groove_plan& plan, block_output::file& out) {

@@ -91,6 +91,10 @@ CASES = [
     dict(R=0.4, d=0.25, step=("--step-x", 0.05), both=False, side="bore", D=1.5, C=0.1, zc=-0.8,
          zref="left", mm=False, decimals=7, face=-0.1, speed=("--css", 250, 2500),
          feed=("--feed-per-min", 1.0), coolant="mist", tool=7),
+    # Near the largest sizes whose last decimal a double still holds.
+    dict(R=1e6, d=2e5, step=("--step-deg", 30.0), both=True, side="od", D=4e6, C=0.0, zc=-2e6,
+         zref="centre", mm=False, decimals=9, face=0.0, speed=("--rpm", 300),
+         feed=("--feed", 0.002)),
 ]
 failures = []
 
@@ -239,7 +243,7 @@ def stops(case):
             points.append((rho * math.cos(angle), rho * math.sin(angle)))
             k += 1
     if case["both"]:
-        centre = abs(points[-1][0]) < 1e-12
+        centre = abs(points[-1][0]) < 1e-9 * rho
         points += [(-x, y) for x, y in reversed(points[:-1] if centre else points)]
     return points
 

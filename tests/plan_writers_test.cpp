@@ -158,11 +158,31 @@ TEST_F(PlanWriters, GcodeWithoutFinishEndsAfterThePlunges) {
                                              "M30", "%"}));
 }
 
+TEST_F(PlanWriters, GcodeWarnsOfAFinishDeeperThanTheNoseTakes) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool warned;
+    } cases[] = {
+        {{"--step-deg", "91"}, true},  // one stop at the edge: the finish cuts the whole flank
+        {{"--step-deg", "30"}, true},  // the bands decide ridges of 0.66 in
+        {{"--step-deg", "30", "--finish", "none"}, false},
+        {{}, false},  // 5 degree steps leave 0.0068 in
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"-f", "gcode", "--od", "4"});
+        SCOPED_TRACE(arguments.front());
+        const std::string program = run(arguments);
+        EXPECT_EQ(program.find("(WARNING, THE FINISH CUTS UP TO ") != std::string::npos, c.warned)
+            << program;
+    }
+}
+
 TEST_F(PlanWriters, CycleTimeInTheTableAndThePictureOfAPlacedGroove) {
     EXPECT_EQ(run({}).find("cycle time"), std::string::npos);
     const std::string table = run({"--od", "4", "--rpm", "400"});
     EXPECT_NE(table.find("cycle time about "), std::string::npos) << table;
-    EXPECT_NE(table.find("feed 0.0020 in per rev at 400 rpm, rapids at 100.0000 in/min"),
+    EXPECT_NE(table.find("feed 0.002 in per rev at 400 rpm, rapids at 100 in/min"),
               std::string::npos)
         << table;
     const std::string picture = run({"-f", "svg", "--od", "4", "--feed-per-min", "2"});
