@@ -4,15 +4,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq g++-mingw-w64-x86-64 wine >/dev/null
-fi
-# groove-plan's CLI11: the host's headers, which the configure puts in a
-# folder of their own (the README's Windows command, without extra flags).
-if [ ! -f /usr/include/CLI/CLI.hpp ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libcli11-dev >/dev/null
-fi
+# mingw-w64, wine, and groove-plan's CLI11: the host's headers, which the
+# configure puts in a folder of their own (the README's Windows command,
+# without extra flags).
+tools/install-deps ci --strict
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j 8
 

@@ -30,7 +30,7 @@ cmake -S . -B "$build" "${hide[@]}" -DGROOVE_WARNINGS_AS_ERRORS=ON >/dev/null
 # The README's commands, in this build directory.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.txt" && cmake --build "$build" -j 8 >/dev/null
 grep -E 'groove-plan' "$work/configure.txt"
-grep -q '^-- groove-plan and its tests left out: ' "$work/configure.txt" ||
+grep -q '^--  *groove-plan and its tests left out: ' "$work/configure.txt" ||
   { echo "no configure message saying why groove-plan was left out"; exit 1; }
 [ ! -e "$build/plan/groove-plan" ] || { echo "groove-plan was built without CLI11"; exit 1; }
 (cd "$work" && printf '\n\nl\n\n' | "$root/$build/app/groove" >console.txt)

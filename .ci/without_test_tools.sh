@@ -20,7 +20,7 @@ cmake -S . -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
 # The README's commands, in this build directory.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.txt" && cmake --build "$build" -j 8 >/dev/null
 grep -E 'left out' "$work/configure.txt"
-grep -q '^-- Tests left out: GoogleTest not found' "$work/configure.txt" ||
+grep -q '^--  *Tests left out: GoogleTest not found' "$work/configure.txt" ||
   { echo "no configure message saying why the tests were left out"; exit 1; }
 ctest --test-dir "$build" --output-on-failure -j 4 >"$work/ctest.txt" 2>&1 || { cat "$work/ctest.txt"; exit 1; }
 grep -q 'No tests were found' "$work/ctest.txt" || { cat "$work/ctest.txt"; exit 1; }

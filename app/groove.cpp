@@ -2,7 +2,9 @@
 #include "app/groove.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "app/messages.hpp"
 #include "app/tone.hpp"
@@ -24,6 +26,69 @@ double x_pos = 0;
 double angle_deg = 0;
 
 namespace {
+
+// ---- The reply's text, kept beside its value. ----
+
+// The console as groove reads it: every byte comes from the console that
+// was installed before the run, and the line being read is kept, so that a
+// reply's text can be checked as well as the value vin took from it.
+struct reply_record {
+    const conio::console_io* source;
+    char line[40];  // as much of the line as a reply holds
+    std::size_t length;
+    bool line_ended;
+    bool after_carriage_return;
+};
+
+reply_record record{};
+
+void record_write(void*, const char* text, std::size_t length) {
+    record.source->write(record.source->context, text, length);
+}
+
+void record_flush(void*) { record.source->flush(record.source->context); }
+
+int record_read(void*) {
+    const int c = record.source->read_char(record.source->context);
+    const bool second_of_pair = record.after_carriage_return && c == '\n';
+    record.after_carriage_return = c == '\r';
+    if (second_of_pair) return c;  // the LF of a CR LF ends no second line
+    if (c == '\r' || c == '\n') {
+        if (record.line_ended) record.length = 0;  // an empty line
+        record.line_ended = true;
+    } else if (c >= 0) {
+        if (record.line_ended) record.length = 0;
+        record.line_ended = false;
+        if (record.length + 1 < sizeof record.line) {
+            record.line[record.length++] = static_cast<char>(c);
+        }
+    }
+    record.line[record.length] = '\0';
+    return c;
+}
+
+const conio::console_io RECORDING_IO{record_write, record_flush, record_read, nullptr};
+
+// Installed for the run, the console before it given back at its end.
+class reply_recording {
+public:
+    reply_recording() {
+        record = reply_record{conio::installed_console(), {}, 0, true, false};
+        conio::set_console(&RECORDING_IO);
+    }
+    ~reply_recording() { conio::set_console(record.source); }
+    reply_recording(const reply_recording&) = delete;
+    reply_recording& operator=(const reply_recording&) = delete;
+};
+
+// "1,5" gives 1, which is not what was typed: a comma right after a digit
+// is refused rather than taken as the end of the number.
+bool holds_decimal_comma(const char* reply) {
+    for (const char* c = reply; *c != '\0'; ++c) {
+        if (*c == ',' && c != reply && c[-1] >= '0' && c[-1] <= '9') return true;
+    }
+    return false;
+}
 
 // What a reply may hold; nullptr when it can be used, else the refusal.
 using value_check = const char* (*)(double value);
@@ -65,7 +130,8 @@ bool ask_value(const char* label, double* variable, double default_value, const 
                value_check check) {
     for (;;) {
         conio::vin(label, variable, "lf", default_value, units);
-        const char* refusal = check(*variable);
+        const char* refusal =
+            holds_decimal_comma(record.line) ? messages::DECIMAL_COMMA_REFUSED : check(*variable);
         if (refusal == nullptr) return true;
         conio::print("%s", refusal);
         if (conio::input_ended()) {
@@ -121,7 +187,26 @@ int ask_key(const char* prompt) {
     return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key;
 }
 
-int groove_run() {
+namespace {
+
+// --help or --version among the arguments: the text to show, else nullptr.
+const char* information_asked(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], messages::HELP_ARGUMENT) == 0) return messages::USAGE;
+        if (std::strcmp(argv[i], messages::VERSION_ARGUMENT) == 0) return messages::VERSION;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int groove_run(int argc, const char* const* argv) {
+    // Shown before anything is set up: no screen, no file, no question.
+    if (const char* information = information_asked(argc, argv); information != nullptr) {
+        conio::print("%s", information);
+        return finish(EXIT_INFORMATION_SHOWN);
+    }
+    const reply_recording recording;
     platform::console_setup();
     screen_init();
     conio::print("%s\n", messages::TITLE);

@@ -32,6 +32,7 @@ inline constexpr std::int16_t ALERT_FREQUENCY = 440;
 inline constexpr std::int32_t ALERT_DURATION = 100;
 inline constexpr int EXIT_TABLE_WRITTEN = 0;
 inline constexpr int EXIT_FAILED = 1;
+inline constexpr int EXIT_INFORMATION_SHOWN = 0;  // --help, --version
 // The most rows a table may have; smaller increments are refused.
 inline constexpr std::uint32_t MAX_ROWS = 1000000;
 // Sizes from here on could overflow the square of the path radius.
@@ -42,5 +43,6 @@ void screen_init();
 int ask_key(const char* prompt);
 void write_table();
 
-// The whole run; gives the exit status.
-int groove_run();
+// The whole run; gives the exit status. The arguments are read only for
+// --help and --version; any other is ignored.
+int groove_run(int argc = 0, const char* const* argv = nullptr);

@@ -1,5 +1,11 @@
 #include <cstdlib>
 
 #include "app/groove.hpp"
+#include "platform/terminal.hpp"
 
-int main() { std::exit(groove_run()); }
+int main(int argc, char** argv) {
+    const int status = groove_run(argc, argv);
+    // Whatever the way out, the shell gets its own colours back.
+    platform::restore_colours();
+    std::exit(status);
+}

@@ -1,7 +1,28 @@
 // Every text the groove program shows or writes, in one place.
 #pragma once
 
+#include "groove/version.hpp"
+
 namespace messages {
+
+// groove --help and groove --version; the only arguments it reads.
+inline constexpr char USAGE[] =
+    "Usage: groove [--help | --version]\n"
+    "\n"
+    "Asks for the radius of a U-shaped groove, the diameter of the round-nosed\n"
+    "tool and a step (equal steps of X in inches, or of angle in degrees), and\n"
+    "writes the table of cuts, X against the depth of cut, to CUTPATH.OUT in the\n"
+    "current directory. Each question offers a default in square brackets that\n"
+    "Enter takes. Any other argument is ignored.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "groove-plan plans the whole groove from the command line. See groove(1).\n";
+inline constexpr char VERSION[] =
+    "groove " GROOVE_VERSION_TEXT "\n" GROOVE_COPYRIGHT_TEXT "\n" GROOVE_LICENSE_TEXT "\n";
+inline constexpr char HELP_ARGUMENT[] = "--help";
+inline constexpr char VERSION_ARGUMENT[] = "--version";
 
 inline constexpr char TITLE[] = "INCREMENTAL CUTTING OF A U-SHAPED GROOVE\n";
 inline constexpr char OPEN_FAILED[] = "FAILED TO OPEN OUTPUT FILE: %s\n";
@@ -22,6 +43,8 @@ inline constexpr char INCREMENT_NOT_FINITE[] = "THE INCREMENT MUST BE A FINITE N
 inline constexpr char INCREMENT_NOT_POSITIVE[] = "THE INCREMENT MUST BE A POSITIVE NUMBER\n";
 inline constexpr char INCREMENT_TOO_SMALL[] =
     "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n";
+inline constexpr char DECIMAL_COMMA_REFUSED[] =
+    "A COMMA IN A NUMBER IS NOT READ AS A DECIMAL POINT: TYPE 1.5, NOT 1,5\n";
 inline constexpr char REPLY_REFUSED[] = "REPLY REFUSED: NO TABLE WRITTEN\n";
 inline constexpr char INPUT_ENDED[] = "END OF INPUT: NO TABLE WRITTEN\n";
 

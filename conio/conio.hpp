@@ -75,6 +75,8 @@ struct console_io {
 // Installs `io` (which must outlive its use) or, with nullptr, the standard
 // streams again.
 void set_console(const console_io* io);
+// The io installed now (the standard streams' io when none was).
+const console_io* installed_console();
 
 // True once a read has met the end of the input or a read error.
 bool input_ended();

@@ -52,6 +52,8 @@ void set_console(const console_io* io) {
     after_carriage_return = false;
 }
 
+const console_io* installed_console() { return current_io; }
+
 int read_char() {
     console_flush();
     return next_char();

@@ -1,6 +1,8 @@
 // Every text groove-plan shows or writes, in one place.
 #pragma once
 
+#include "groove/version.hpp"
+
 namespace plan_messages {
 
 // The names of the nose point touched off for Z, one per reference.
@@ -11,7 +13,8 @@ struct z_reference_texts {
 };
 
 inline constexpr char PROGRAM[] = "groove-plan";
-inline constexpr char VERSION_LINE[] = "groove-plan 1.0.0\n";
+inline constexpr char VERSION_LINE[] =
+    "groove-plan " GROOVE_VERSION_TEXT "\n" GROOVE_COPYRIGHT_TEXT "\n" GROOVE_LICENSE_TEXT "\n";
 inline constexpr char DESCRIPTION[] =
     "Plans the cuts of a full-radius groove turned with a round-nosed tool: both flanks, "
     "the lathe's axes, the ridges left between plunges, a step for a wanted finish; as a "
@@ -79,7 +82,8 @@ inline constexpr char STANDARD_OUTPUT[] = "standard output";
 inline constexpr char WAITING_FOR_READER[] = "%s: waiting up to %d seconds for a reader";
 
 // The table's header lines and columns.
-inline constexpr char TABLE_TITLE[] = "groove-plan 1.0.0: plunge stops of a full-radius groove\n";
+inline constexpr char TABLE_TITLE[] =
+    "groove-plan " GROOVE_VERSION_TEXT ": plunge stops of a full-radius groove\n";
 inline constexpr char TABLE_SHAPE[] =
     "groove radius %s %s, tool diameter %s %s, path radius (groove radius - tool radius) %s %s\n";
 inline constexpr char TABLE_STEP_X[] = "steps: %s %s of x (given %s%s), %s";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "conio/conio.hpp"
+#include "plan/completion.hpp"
 #include "plan/escaped_text.hpp"
 #include "plan/messages.hpp"
 
@@ -468,6 +469,7 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     add_value(app, "--rapid", raw.rapid, text::HELP_RAPID, "R");
     add_value(app, "--finish", raw.finish, text::HELP_FINISH, "FINISH")
         ->check(CLI::IsMember({"arc", "none"}));
+    add_completion_option(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -20,6 +20,9 @@ void set_video_mode(std::int32_t mode);
 void set_background_colour(std::int32_t colour);  // 0 to 7
 void set_text_colour(std::int32_t colour);        // 0 to 15 (16 to 31 blink)
 void clear_screen(std::int32_t code);             // 0: the whole screen
+// Gives the terminal its own colours back, when clear_screen changed them;
+// called as the program ends. A signal that ends the process does the same.
+void restore_colours();
 
 // True when standard input is a terminal, where keys are read one by
 // one; otherwise the key is the next character of the input stream

@@ -20,7 +20,7 @@ package=$(find "$prefix/usr" -path '*/cmake/conio/conioConfig.cmake')
 [ -n "$package" ] || { echo "missing after install: lib*/cmake/conio/conioConfig.cmake"; exit 1; }
 libdir=${package%/cmake/conio/conioConfig.cmake}
 for installed in "$prefix/usr/bin/groove" "$prefix/usr/include/conio/conio.hpp" \
-                 "$prefix/usr/share/man/man1/groove.1" "$libdir/libconio.a" \
+                 "$prefix/usr/share/man/man1/groove.1"* "$libdir/libconio.a" \
                  "$libdir/cmake/conio/conioConfigVersion.cmake" "$libdir/pkgconfig/conio.pc"; do
   [ -e "$installed" ] || { echo "missing after install: ${installed#"$prefix/"}"; exit 1; }
 done

@@ -228,7 +228,9 @@ TEST(PlanRun, HelpAndVersionGoToStandardOutput) {
     }
     const plan_result version = run_plan({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "groove-plan 1.0.0\n");
+    EXPECT_TRUE(version.out.starts_with("groove-plan " GROOVE_EXPECTED_VERSION
+                                        "\nCopyright (c) 2026 The groove developers\n"))
+        << version.out;
     EXPECT_EQ(version.err, "");
 }
 

@@ -36,7 +36,8 @@ struct program_options {
     std::function<void(const std::filesystem::path&)> inspect;
     bool close_stdin = false;
     bool close_stdout = false;
-    std::uint64_t file_size_limit = 0;  // bytes (as ulimit -f sets it); 0: none
+    std::uint64_t file_size_limit = 0;   // bytes (as ulimit -f sets it); 0: none
+    std::vector<const char*> arguments;  // after the program's name
     std::chrono::seconds limit{20};
 };
 
@@ -80,7 +81,10 @@ inline program_result run_groove(const std::string& input, const program_options
             const rlimit limit{options.file_size_limit, options.file_size_limit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execl(GROOVE_PROGRAM, "groove", static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>("groove")};
+        for (const char* argument : options.arguments) argv.push_back(const_cast<char*>(argument));
+        argv.push_back(nullptr);
+        execv(GROOVE_PROGRAM, argv.data());
         _exit(127);
     }
     program_result result;

@@ -109,6 +109,38 @@ program_options with_old_table() {
 }
 
 const std::vector<std::string> ONLY_THE_TABLE{"CUTPATH.OUT"};
+constexpr char DECIMAL_COMMA[] =
+    "A COMMA IN A NUMBER IS NOT READ AS A DECIMAL POINT: TYPE 1.5, NOT 1,5\n";
+
+// --help and --version answer at once: no screen, no question, nothing read,
+// and an existing table left byte for byte. Other arguments are ignored.
+TEST(GrooveRun, HelpAndVersionAnswerAndLeaveTheTable) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* begins;
+    } cases[] = {
+        {{"--help"}, "Usage: groove [--help | --version]\n"},
+        {{"--version"},
+         "groove " GROOVE_EXPECTED_VERSION "\nCopyright (c) 2026 The groove developers\n"},
+        {{"anything", "--version"}, "groove " GROOVE_EXPECTED_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        program_options options = with_old_table();
+        options.arguments = c.arguments;
+        const program_result run = run_groove("2\n\nl\n\n", options);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.output.starts_with(c.begins)) << run.output;
+        EXPECT_EQ(run.output.find("?"), std::string::npos) << run.output;
+        EXPECT_EQ(run.file, OLD_TABLE);
+        EXPECT_EQ(run.names, ONLY_THE_TABLE);
+    }
+    program_options ignored;
+    ignored.arguments = {"-h", "--colour", "table.txt"};
+    const program_result run = run_groove("\n\nl\n\n", ignored);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file, golden("linear_defaults.out"));
+}
 
 TEST(GrooveRun, RefusedReplyInAScriptEndsTheRunAndKeepsTheOldTable) {
     const struct {
@@ -132,6 +164,11 @@ TEST(GrooveRun, RefusedReplyInAScriptEndsTheRunAndKeepsTheOldTable) {
         {"1e153\n-1e300\n0.25\nl\n1e152\n", "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n"},
         {"9e153\n-2e153\nl\n1e150\n",
          "THE PATH RADIUS (GROOVE RADIUS LESS HALF THE TOOL DIAMETER) MUST BE BELOW 1E154\n"},
+        // A decimal comma would give the digits before it: 1,5 would be 1.
+        {"1,5\n\nl\n\n", DECIMAL_COMMA},
+        {"\n0,25\nl\n\n", DECIMAL_COMMA},
+        {"\r\n\r\nl\r\n0.25,\r\n", DECIMAL_COMMA},
+        {"\n\nl0,1\n", DECIMAL_COMMA},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

@@ -4,8 +4,9 @@ awaited, the key is read without Enter and without echo, the terminal
 modes are the same after a normal run and after a signal at the key prompt
 as before it, Ctrl-Z and fg at the key prompt leave the shell its echo and
 give the key its modes back, a SIGINT ignored at the start stays ignored,
-a refused reply is asked again, and TERM and NO_COLOR decide the escape
-sequences."""
+a refused reply (a decimal comma among them) is asked again, the
+terminal's colours are given back at the end and after a signal, and TERM
+and NO_COLOR decide the escape sequences."""
 import os
 import pty
 import select
@@ -20,6 +21,7 @@ from tally import check, end_with_tally
 PROGRAM = os.path.abspath(sys.argv[1])
 SCREEN = b"\x1b[2J\x1b[H"
 COLOURS = b"\x1b[0;93;42m"
+COLOURS_RESET = b"\x1b[0m"
 
 
 def read_until(fd, text, seen, limit=10.0):
@@ -87,6 +89,8 @@ def normal_run():
         os.write(fd, b"\r")
         status, rest = finish(pid, fd)
         check(b"Your data is on: CUTPATH.OUT" in rest, "closing message")
+        check(rest.endswith(b"Your data is on: CUTPATH.OUT\r\n" + COLOURS_RESET),
+              "the terminal's colours given back as the program ends")
         check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, "status 0")
         with open(os.path.join(directory, "CUTPATH.OUT"), "rb") as table:
             check(len(table.read()) == 318, "318-byte table")
@@ -101,11 +105,13 @@ def signal_at_key(send, expected_signal, name):
         os.write(fd, b"\r\r")
         check(read_until(fd, b"increment ? ", seen), name + ": key prompt")
         time.sleep(0.2)
+        mark = len(seen[0])
         send(pid, fd)
-        status, _ = finish(pid, fd)
+        status, rest = finish(pid, fd)
         check(os.WIFSIGNALED(status) and os.WTERMSIG(status) == expected_signal,
               name + ": ended by the same signal")
         check(termios.tcgetattr(fd) == before, name + ": terminal modes restored")
+        check(COLOURS_RESET in seen[0][mark:] + rest, name + ": the terminal's colours given back")
         check(sorted(os.listdir(directory)) == ["CUTPATH.OUT"], name + ": no stray file")
 
 
@@ -200,6 +206,26 @@ def refused_reply_asked_again():
               "corrected last line: its increment of 0.25 used")
 
 
+def decimal_comma_asked_again():
+    """1,5 would be read as 1: at a terminal it is refused and asked again."""
+    with tempfile.TemporaryDirectory() as directory:
+        pid, fd = start(directory)
+        seen = [b""]
+        read_until(fd, b"Groove radius [1 in] ? ", seen)
+        os.write(fd, b"1,5\r")
+        check(read_until(fd, b"TYPE 1.5, NOT 1,5\r\nGroove radius [1 in] ? ", seen),
+              "decimal comma at a terminal: refused and asked again")
+        os.write(fd, b"1.5\r\r")
+        read_until(fd, b"increment ? ", seen)
+        time.sleep(0.2)
+        os.write(fd, b"l\r")
+        status, _ = finish(pid, fd)
+        check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, "decimal comma: status 0")
+        with open(os.path.join(directory, "CUTPATH.OUT"), "rb") as table:
+            check(table.read().startswith(b"Groove radius = 1.5000 in\r\n"),
+                  "decimal comma: the corrected reply used")
+
+
 def screen_for(term, extra_env, name, wanted, unwanted):
     with tempfile.TemporaryDirectory() as directory:
         pid, fd = start(directory, term=term, extra_env=extra_env)
@@ -221,9 +247,10 @@ signal_at_key(lambda pid, fd: os.kill(pid, signal.SIGHUP), signal.SIGHUP, "SIGHU
 stopped_and_continued_at_key()
 ignored_interrupt_stays_ignored()
 refused_reply_asked_again()
+decimal_comma_asked_again()
 screen_for("dumb", None, "TERM=dumb", [], [b"\x1b"])
 screen_for(None, None, "TERM unset", [], [b"\x1b"])
-screen_for("xterm", {"NO_COLOR": "1"}, "NO_COLOR", [SCREEN], [b"\x1b[0;"])
+screen_for("xterm", {"NO_COLOR": "1"}, "NO_COLOR", [SCREEN], [b"\x1b[0;", COLOURS_RESET])
 screen_for("xterm", {"NO_COLOR": ""}, "NO_COLOR empty", [SCREEN, COLOURS], [])
 
 end_with_tally()

@@ -19,6 +19,7 @@ volatile sig_atomic_t removal_prepared = 0;
 struct termios saved_modes;
 struct termios reading_modes;
 volatile sig_atomic_t modes_guarded = 0;
+const char* volatile colours_reset = nullptr;
 
 struct sigaction stop_saved;
 struct sigaction continue_saved;
@@ -35,6 +36,10 @@ bool in_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 void undo_and_end(int signal_number) {
     if (removal_prepared != 0) unlink(removal_path);
     if (modes_guarded != 0) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+    if (const char* reset = colours_reset; reset != nullptr) {
+        const ssize_t ignored_result = write(STDOUT_FILENO, reset, std::strlen(reset));
+        static_cast<void>(ignored_result);
+    }
     signal(signal_number, SIG_DFL);
     // Delivered when the handler returns, by the default action: the
     // process ends as the signal says.
@@ -85,6 +90,8 @@ void install_ending_handlers() {
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
 }
+
+void restore_colours_on_signal(const char* sequence) { colours_reset = sequence; }
 
 void remove_on_signal(const char* path) {
     removal_prepared = 0;

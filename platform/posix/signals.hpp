@@ -1,8 +1,8 @@
 // The signals that end or stop the program, and what their handlers undo
 // first: a temporary file to remove, terminal modes to restore. Everything a
 // handler needs is prepared here beforehand in fixed buffers, so that the
-// handlers only call unlink, tcsetattr, tcgetpgrp, getpgrp, sigaction,
-// sigprocmask and raise, all of them async-signal-safe.
+// handlers only call unlink, tcsetattr, write, strlen, tcgetpgrp, getpgrp,
+// sigaction, sigprocmask and raise, all of them async-signal-safe.
 #pragma once
 
 #include <termios.h>
@@ -15,6 +15,13 @@ namespace platform::signals {
 // and SIGPIPE are ignored, so that a file-size limit and a reader that went
 // away are write errors (EFBIG, EPIPE), not a silent death.
 void install_ending_handlers();
+
+// The terminal's own colours, as an escape sequence.
+inline constexpr char COLOURS_RESET[] = "\033[0m";
+
+// The text a signal writes to standard output before the process ends
+// (`sequence` must live for the run); nullptr: none.
+void restore_colours_on_signal(const char* sequence);
 
 // The file a signal removes before the process ends (a copy of `path`, at
 // most PATH_MAX bytes with its NUL, is kept); nullptr: none.

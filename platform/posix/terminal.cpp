@@ -6,6 +6,8 @@
 //                       ";5" added for blink, 16 to 31) and background b (4x)
 //   ESC [ 2 J           erase the whole screen in the current colours
 //   ESC [ H             cursor to the top left
+//   ESC [ 0 m           the terminal's own colours again, as the program
+//                       ends (normally, or by a signal that ends it)
 // None at all when TERM is unset, empty or "dumb" (a terminal that may not
 // understand them); no colour, only the last two, when NO_COLOR is set to
 // a text that is not empty.
@@ -30,6 +32,7 @@ constexpr int ANSI_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int background_colour = 0;
 int text_colour = 7;
+bool colours_changed = false;
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -99,10 +102,20 @@ void clear_screen(std::int32_t) {
         return;
     }
     const int colour = text_colour & 15;
+    colours_changed = true;
+    signals::restore_colours_on_signal(signals::COLOURS_RESET);
     std::printf("\033[0;%d%s;%dm\033[2J\033[H",
                 colour >= 8 ? 90 + ANSI_COLOUR[colour - 8] : 30 + ANSI_COLOUR[colour],
                 (text_colour & 16) != 0 ? ";5" : "", 40 + ANSI_COLOUR[background_colour]);
     std::fflush(stdout);
+}
+
+void restore_colours() {
+    if (!colours_changed) return;
+    std::fputs(signals::COLOURS_RESET, stdout);
+    std::fflush(stdout);
+    colours_changed = false;
+    signals::restore_colours_on_signal(nullptr);
 }
 
 bool input_is_terminal() { return isatty(STDIN_FILENO) == 1; }

@@ -17,6 +17,9 @@ namespace {
 
 int background_colour = 0;
 int text_colour = 7;
+// The console's colours before clear_screen changed them.
+WORD saved_attribute = 0;
+bool colours_changed = false;
 
 HANDLE console_output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
@@ -36,15 +39,24 @@ void clear_screen(std::int32_t) {
     std::fflush(stdout);
     const HANDLE output = console_output();
     const auto attribute = static_cast<WORD>(text_colour | (background_colour << 4));
-    SetConsoleTextAttribute(output, attribute);
     CONSOLE_SCREEN_BUFFER_INFO screen{};
     if (GetConsoleScreenBufferInfo(output, &screen) == 0) return;
+    if (!colours_changed) saved_attribute = screen.wAttributes;
+    colours_changed = true;
+    SetConsoleTextAttribute(output, attribute);
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
     const COORD top_left{0, 0};
     DWORD written = 0;
     FillConsoleOutputCharacterA(output, ' ', cells, top_left, &written);
     FillConsoleOutputAttribute(output, attribute, cells, top_left, &written);
     SetConsoleCursorPosition(output, top_left);
+}
+
+void restore_colours() {
+    if (!colours_changed) return;
+    std::fflush(stdout);
+    SetConsoleTextAttribute(console_output(), saved_attribute);
+    colours_changed = false;
 }
 
 bool input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
