@@ -158,7 +158,7 @@ void add_completion_option(CLI::App& app) {
     app.add_option_function<std::string>(
            "--completion",
            [&app](const std::string& shell) {
-               const std::string program = app.get_name();
+               const std::string& program = app.get_name();
                const std::vector<completed_option> options = listed_options(app);
                const std::string script =
                    shell == "zsh" ? zsh_script(program, options) : bash_script(program, options);

@@ -131,7 +131,7 @@ TEST(GrooveRun, HelpAndVersionAnswerAndLeaveTheTable) {
         const program_result run = run_groove("2\n\nl\n\n", options);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.output.starts_with(c.begins)) << run.output;
-        EXPECT_EQ(run.output.find("?"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('?'), std::string::npos) << run.output;
         EXPECT_EQ(run.file, OLD_TABLE);
         EXPECT_EQ(run.names, ONLY_THE_TABLE);
     }
