@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -167,10 +168,17 @@ bool start_replacement(output_file& file, bool keep_permissions, mode_t permissi
     return true;
 }
 
-// Follows the symbolic links at the end of `name` into file.target: the
-// file they lead to, which need not exist yet (a dangling link's target is
-// created there, and the link stays).
-bool resolve_links(output_file& file, const char* name) {
+// An existing file: the target is where the links, if any, lead.
+bool existing_target(output_file& file, const char* name) {
+    return realpath(name, file.target) != nullptr || failed(file);
+}
+
+// A name that leads to no file: file.target is where the new file is made,
+// the name itself or, when it is a symbolic link that leads nowhere yet,
+// the end of its links (created there, and the link stays). Links that the
+// system resolves by magic (/dev/stdout) always lead to a file that exists,
+// so they never come here.
+bool missing_target(output_file& file, const char* name) {
     const std::size_t length = std::strlen(name);
     if (length >= sizeof file.target) return refuse(file, output_refusal::none, ENAMETOOLONG);
     std::memcpy(file.target, name, length + 1);
@@ -221,11 +229,10 @@ void pause_for_reader() {
     nanosleep(&pause, nullptr);
 }
 
-// Opens `path` without waiting in open itself: a FIFO without a reader is
+// Opens `name` without waiting in open itself: a FIFO without a reader is
 // tried again until one comes, for up to READER_WAIT_SECONDS, the caller
-// told once before the wait, with the name it gave. Gives the descriptor,
-// or -1 with errno set.
-int open_without_blocking(output_file& file, const char* path, const char* name, int flags,
+// told once before the wait. Gives the descriptor, or -1 with errno set.
+int open_without_blocking(output_file& file, const char* name, int flags,
                           const output_request& request) {
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -233,11 +240,11 @@ int open_without_blocking(output_file& file, const char* path, const char* name,
     bool told = false;
     for (;;) {
         const int descriptor =
-            open(path, flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            open(name, flags | O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (descriptor >= 0 || (errno != ENXIO && errno != EINTR)) return descriptor;
         if (errno == ENXIO) {
             // ENXIO also means a socket or a device without its driver.
-            if (!is_fifo(path)) return -1;
+            if (!is_fifo(name)) return -1;
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             if (now.tv_sec > deadline.tv_sec ||
@@ -267,7 +274,7 @@ bool keep_straight(output_file& file, int descriptor) {
 
 bool claim_now(output_file& file, const char* name, const output_request& request) {
     // Not cut: the old contents stay until they are replaced.
-    const int descriptor = open_without_blocking(file, name, name, O_CREAT, request);
+    const int descriptor = open_without_blocking(file, name, O_CREAT, request);
     if (descriptor < 0) return failed(file);
     struct stat status {};
     if (fstat(descriptor, &status) != 0) {
@@ -277,18 +284,19 @@ bool claim_now(output_file& file, const char* name, const output_request& reques
     }
     if (!S_ISREG(status.st_mode)) return keep_straight(file, descriptor);
     close(descriptor);
-    return resolve_links(file, name) && open_replacement(file, request, status);
+    return existing_target(file, name) && open_replacement(file, request, status);
 }
 
 bool replace_at_commit(output_file& file, const char* name, const output_request& request) {
-    if (!resolve_links(file, name)) return false;
     struct stat status {};
-    if (stat(file.target, &status) != 0) {
-        if (errno == ENOENT) return start_replacement(file, false, 0);
-        return failed(file);
+    if (stat(name, &status) != 0) {
+        if (errno != ENOENT) return failed(file);
+        return missing_target(file, name) && start_replacement(file, false, 0);
     }
-    if (S_ISREG(status.st_mode)) return open_replacement(file, request, status);
-    const int descriptor = open_without_blocking(file, file.target, name, 0, request);
+    if (S_ISREG(status.st_mode)) {
+        return existing_target(file, name) && open_replacement(file, request, status);
+    }
+    const int descriptor = open_without_blocking(file, name, 0, request);
     if (descriptor < 0) return failed(file);
     return keep_straight(file, descriptor);
 }
