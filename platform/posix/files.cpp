@@ -24,7 +24,7 @@ namespace {
 
 static_assert(PATH_TEXT_SIZE >= PATH_MAX, "a path needs PATH_MAX bytes");
 
-// A name left by a run of this process id may hold the first choice.
+// A name left by an earlier process of this id may hold the first choice.
 constexpr int TEMPORARY_ATTEMPTS = 100;
 // Links followed from the name given to the file they lead to, as the
 // kernel allows when it opens a path.
@@ -92,19 +92,18 @@ std::size_t directory_of(const char* path, char (&out)[PATH_TEXT_SIZE]) {
 }
 
 // Removes the temporary files of this host in the target's directory whose
-// process is gone: killed outright, or before a power cut. No process of
-// this one's id has made one yet, so one with its id is a leftover too. A
-// process that cannot be signalled (another user's) is alive.
+// process is gone: killed outright, or before a power cut. A process that
+// cannot be signalled (another user's) is alive, and so is this one: its
+// own temporary files may still be open.
 void remove_leftovers(const char* target) {
     char path[PATH_TEXT_SIZE];
     const std::size_t directory_length = directory_of(target, path);
     DIR* directory = opendir(path);
     if (directory == nullptr) return;
-    const auto own = static_cast<unsigned long>(getpid());
     while (const dirent* entry = readdir(directory)) {
         const unsigned long pid = temporary_name::leftover_pid(entry->d_name, LEAD, this_host());
         if (pid == 0) continue;
-        const bool gone = pid == own || pid > static_cast<unsigned long>(INT_MAX) ||
+        const bool gone = pid > static_cast<unsigned long>(INT_MAX) ||
                           (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
         const std::size_t length = std::strlen(entry->d_name);
         if (!gone || directory_length + length >= sizeof path) continue;

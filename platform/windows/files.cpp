@@ -99,7 +99,8 @@ bool process_gone(unsigned long pid) {
 }
 
 // Removes the temporary files of this host in the target's directory whose
-// process is gone: killed outright, or before a power cut.
+// process is gone: killed outright, or before a power cut. This process is
+// alive: its own temporary files may still be open.
 void remove_leftovers(const char* target) {
     char path[PATH_TEXT_SIZE];
     std::size_t directory_length = 0;
@@ -112,10 +113,9 @@ void remove_leftovers(const char* target) {
     WIN32_FIND_DATAA found;
     const HANDLE search = FindFirstFileA(path, &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    const unsigned long own = GetCurrentProcessId();
     do {
         const unsigned long pid = temporary_name::leftover_pid(found.cFileName, LEAD, this_host());
-        if (pid == 0 || !(pid == own || process_gone(pid))) continue;
+        if (pid == 0 || !process_gone(pid)) continue;
         const std::size_t name_length = std::strlen(found.cFileName);
         if (directory_length + name_length >= sizeof path) continue;
         std::memcpy(path + directory_length, found.cFileName, name_length + 1);
