@@ -26,7 +26,7 @@ bool plan_and_write(bool sync) {
     plan::plan_options options;
     const plan::parse_outcome parsed =
         plan::parse_options(static_cast<int>(std::size(ARGUMENTS)), ARGUMENTS, options);
-    if (!parsed.run || plan::make_plan(options, planned) != plan::EXIT_WRITTEN) return false;
+    if (!parsed.run || plan::make_plan(options, planned).status != plan::EXIT_WRITTEN) return false;
     platform::output_request request;
     request.sync = sync;
     if (!block_output::open(output, file.path().c_str(), request)) return false;

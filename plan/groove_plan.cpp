@@ -21,26 +21,25 @@ const char* stepping_name(stepping step_by) {
     return "--step-deg";
 }
 
-int make_cutpath(const plan_options& options, groove_plan& plan) {
+refusal make_cutpath(const plan_options& options, groove_plan& plan) {
     const bool linear = options.step_by == stepping::step_x;
     plan.cutpath = {plan.shape.tool_radius, plan.shape.path_radius(), linear, options.step};
     // The accumulated walk must end within the row limit.
     if (geometry::count_cutpath_rows(plan.cutpath, geometry::MAX_STOPS) > geometry::MAX_STOPS) {
-        return refuse_with(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
-                           options.step_text);
+        return refused(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
+                       options.step_text);
     }
-    return EXIT_WRITTEN;
+    return {};
 }
 
 }  // namespace
 
-int make_plan(const plan_options& options, groove_plan& plan) {
+refusal make_plan(const plan_options& options, groove_plan& plan) {
     plan.options = options;
     plan.unit = options.unit == length_unit::millimetre ? text::UNIT_MM : text::UNIT_INCH;
     plan.shape = {options.groove_radius, options.tool_diameter / 2};
     if (plan.shape.path_radius() < 0) {
-        return refuse_with(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text,
-                           options.radius_text);
+        return refused(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text, options.radius_text);
     }
     if (options.format == output_format::cutpath) return make_cutpath(options, plan);
 
@@ -57,7 +56,7 @@ int make_plan(const plan_options& options, groove_plan& plan) {
             const std::uint32_t steps =
                 geometry::steps_for_cusp(plan.shape, options.step, options.both_flanks);
             if (steps > geometry::MAX_STOPS) {
-                return refuse_with(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text);
+                return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text);
             }
             plan.stops = geometry::plan_cusp_steps(plan.shape, steps, options.both_flanks);
             break;
@@ -72,8 +71,8 @@ int make_plan(const plan_options& options, groove_plan& plan) {
     }
     if (plan.stops.stops_per_flank > geometry::MAX_STOPS ||
         plan.stops.stop_count() > geometry::MAX_STOPS) {
-        return refuse_with(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
-                           options.step_text);
+        return refused(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
+                       options.step_text);
     }
     if (options.placed) {
         const geometry::placement& where = options.where;
@@ -85,14 +84,14 @@ int make_plan(const plan_options& options, groove_plan& plan) {
                 fixed(geometry::tip_diameter(where, deepest.doc), options.decimals);
             char given[64];
             conio::format(given, sizeof given, "%g", where.diameter);
-            return refuse_with(EXIT_GEOMETRY, text::TIP_BELOW_AXIS,
-                               where.side == geometry::groove_side::bore ? "--bore" : "--od", given,
-                               diameter.text);
+            return refused(EXIT_GEOMETRY, text::TIP_BELOW_AXIS,
+                           where.side == geometry::groove_side::bore ? "--bore" : "--od", given,
+                           diameter.text);
         }
         if (!geometry::placement_fits(where, plan.stops, clearance)) {
             char given[64];
             conio::format(given, sizeof given, "%g", clearance);
-            return refuse_with(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
+            return refused(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
         }
     }
     const bool prints_cusps =
@@ -104,7 +103,7 @@ int make_plan(const plan_options& options, groove_plan& plan) {
         plan.worst = geometry::plan_cusps(plan.stops, plan.cusps.data());
     }
     if (options.format == output_format::gcode) return check_program(plan);
-    return EXIT_WRITTEN;
+    return {};
 }
 
 }  // namespace plan

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "conio/conio.hpp"
 #include "geometry/cutpath.hpp"
 #include "geometry/placement.hpp"
 #include "geometry/ridges.hpp"
@@ -27,8 +28,24 @@ struct groove_plan {
     geometry::worst_ridge worst;
 };
 
-// Builds the plan; a refusal (written) gives its status, else EXIT_WRITTEN.
-int make_plan(const plan_options& options, groove_plan& plan);
+// A refusal as a value: its status and the one line that says why, for
+// the caller to show. A status of EXIT_WRITTEN: nothing refused.
+struct refusal {
+    int status = EXIT_WRITTEN;
+    char line[REFUSAL_SIZE] = {};
+};
+
+// A refusal formatted from its message text and values.
+template <typename... Args>
+refusal refused(int status, const char* format, const Args&... args) {
+    refusal why;
+    why.status = status;
+    conio::format(why.line, sizeof why.line, format, args...);
+    return why;
+}
+
+// Builds the plan, or gives why it cannot be made; shows nothing.
+refusal make_plan(const plan_options& options, groove_plan& plan);
 
 // One row of the table and the CSV: a stop, the cusp to the next stop,
 // and with a placement its position and the moves from the row before.

@@ -209,7 +209,7 @@ void describe_time(double seconds, bool upper, char* line, std::size_t size) {
     }
 }
 
-int check_program(const groove_plan& plan) {
+refusal check_program(const groove_plan& plan) {
     const plan_options& options = plan.options;
     const geometry::placement& where = options.where;
     const int decimals = options.decimals;
@@ -230,8 +230,7 @@ int check_program(const groove_plan& plan) {
     };
     for (const auto& length : lengths) {
         if (loses_resolution(length.value, decimals)) {
-            return refuse_with(EXIT_USAGE, text::LOST_RESOLUTION, length.name, length.value,
-                               decimals);
+            return refused(EXIT_USAGE, text::LOST_RESOLUTION, length.name, length.value, decimals);
         }
     }
     // And so must every coordinate the program prints.
@@ -246,31 +245,31 @@ int check_program(const groove_plan& plan) {
     };
     for (const double coordinate : extremes) {
         if (loses_resolution(coordinate, decimals)) {
-            return refuse_with(EXIT_USAGE, text::COORDINATE_LOST, coordinate, decimals);
+            return refused(EXIT_USAGE, text::COORDINATE_LOST, coordinate, decimals);
         }
     }
     if (on_grid(options.feed, decimals) == 0) {
-        return refuse_with(EXIT_USAGE, text::FEED_ROUNDS_TO_ZERO,
-                           options.feed_by == feed_mode::per_minute ? "--feed-per-min" : "--feed",
-                           options.feed, decimals);
+        return refused(EXIT_USAGE, text::FEED_ROUNDS_TO_ZERO,
+                       options.feed_by == feed_mode::per_minute ? "--feed-per-min" : "--feed",
+                       options.feed, decimals);
     }
     // In a bore the nose at the clearance diameter must stay a clearance
     // from the far wall: D - 2c > 2d - D + 2c, or d + 2c < D unrounded.
     if (bore &&
         !(frame.clearance_x > 2 * options.tool_diameter - where.diameter + 2 * options.clearance)) {
-        return refuse_with(EXIT_GEOMETRY, text::BORE_TOO_SMALL, where.diameter,
-                           options.tool_diameter, options.clearance);
+        return refused(EXIT_GEOMETRY, text::BORE_TOO_SMALL, where.diameter, options.tool_diameter,
+                       options.clearance);
     }
     if (options.face_given && where.centre_z - plan.shape.groove_radius >= options.face_z) {
-        return refuse_with(EXIT_GEOMETRY, text::GROOVE_BEFORE_FACE, options.face_z,
-                           where.centre_z - plan.shape.groove_radius,
-                           where.centre_z + plan.shape.groove_radius);
+        return refused(EXIT_GEOMETRY, text::GROOVE_BEFORE_FACE, options.face_z,
+                       where.centre_z - plan.shape.groove_radius,
+                       where.centre_z + plan.shape.groove_radius);
     }
     if (options.dialect == gcode_dialect::g1 && options.finish_arc &&
         plan.shape.path_radius() > 0 && chord_plan_of(plan).chords > geometry::MAX_STOPS) {
-        return refuse(EXIT_USAGE, text::TOO_MANY_CHORDS);
+        return refused(EXIT_USAGE, "%s", text::TOO_MANY_CHORDS);
     }
-    return EXIT_WRITTEN;
+    return {};
 }
 
 }  // namespace plan

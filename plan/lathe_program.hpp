@@ -64,8 +64,8 @@ cycle_time cycle_time_of(const groove_plan& plan);
 // Seconds as "4 min 05 s" (upper case for G-code comments).
 void describe_time(double seconds, bool upper, char* text, std::size_t size);
 
-// The checks only a G-code program needs; a refusal (written) gives its
-// status, else EXIT_WRITTEN.
-int check_program(const groove_plan& plan);
+// The checks only a G-code program needs: why the program cannot be
+// written, if it cannot.
+refusal check_program(const groove_plan& plan);
 
 }  // namespace plan

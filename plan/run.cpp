@@ -69,8 +69,8 @@ int plan_run(int argc, const char* const* argv) {
     plan_options options;
     const parse_outcome parsed = parse_options(argc, argv, options);
     if (!parsed.run) return parsed.status;
-    const int status = make_plan(options, planned);
-    if (status != EXIT_WRITTEN) return status;
+    const refusal why = make_plan(options, planned);
+    if (why.status != EXIT_WRITTEN) return refuse(why.status, why.line);
     if (!open_output(options)) return not_written(options.output);
     switch (options.format) {
         case output_format::table: write_table(planned, output); break;

@@ -303,7 +303,7 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
         plan::plan_options options;
         ASSERT_TRUE(plan::parse_options(static_cast<int>(argv.size()), argv.data(), options).run);
         plan::groove_plan planned;
-        ASSERT_EQ(plan::make_plan(options, planned), 0);
+        ASSERT_EQ(plan::make_plan(options, planned).status, 0);
         const int decimals = options.decimals;
         const geometry::stop_plan& stops = planned.stops;
         ASSERT_EQ(planned.cusps.size(), stops.stop_count() - 1);
