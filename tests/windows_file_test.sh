@@ -4,8 +4,9 @@
 # file is left behind; a directory of that name cannot be opened, nor can a
 # read-only file. With groove-plan.exe too, the same for its output file, a
 # name that cannot be written is refused with nothing made there, a
-# read-only file is kept unless --force replaces it (still read-only), and
-# names of up to 255 bytes are written through a shorter temporary name.
+# read-only file is kept unless --force replaces it (still read-only), a
+# leftover temporary file of an ended process is removed, and names of up
+# to 255 bytes are written through a shorter temporary name.
 # Usage: tests/windows_file_test.sh PATH/TO/groove.exe [PATH/TO/groove-plan.exe]
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -92,6 +93,17 @@ if [ $# -ge 2 ]; then
   check "plan read-only --force: the table" cmp -s "$work/plan/read-only/out.txt" "$golden/linear_defaults.out"
   check "plan read-only --force: still read-only" no_write_bits "$work/plan/read-only/out.txt"
   check "plan read-only --force: no stray file" only "$work/plan/read-only" out.txt
+
+  # A temporary file of this computer's whose process has ended is removed
+  # before the next run writes; another computer's is left alone.
+  mkdir -p "$work/plan/leftover"
+  host=$(hostname | tr 'a-z' 'A-Z' | cut -c1-15)
+  printf 'partial' >"$work/plan/leftover/out.txt.$host-999996-0.groove-tmp"
+  printf 'partial' >"$work/plan/leftover/out.txt.ELSEWHERE-999996-0.groove-tmp"
+  (cd "$work/plan/leftover" && wine "$plan" -f cutpath --step-x 0.0625 -o out.txt)
+  check "plan leftover: status 0" [ $? = 0 ]
+  check "plan leftover: removed, another computer's kept" \
+    only "$work/plan/leftover" "$(printf 'out.txt\nout.txt.ELSEWHERE-999996-0.groove-tmp')"
 
   # A whole path is limited to 260 characters here, so the long names are
   # made at the top of a drive of their own.
