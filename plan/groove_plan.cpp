@@ -27,7 +27,7 @@ refusal make_cutpath(const plan_options& options, groove_plan& plan) {
     // The accumulated walk must end within the row limit.
     if (geometry::count_cutpath_rows(plan.cutpath, geometry::MAX_STOPS) > geometry::MAX_STOPS) {
         return refused(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
-                       options.step_text);
+                       options.step_text.c_str());
     }
     return {};
 }
@@ -39,7 +39,8 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     plan.unit = options.unit == length_unit::millimetre ? text::UNIT_MM : text::UNIT_INCH;
     plan.shape = {options.groove_radius, options.tool_diameter / 2};
     if (plan.shape.path_radius() < 0) {
-        return refused(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text, options.radius_text);
+        return refused(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text.c_str(),
+                       options.radius_text.c_str());
     }
     if (options.format == output_format::cutpath) return make_cutpath(options, plan);
 
@@ -56,7 +57,7 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
             const std::uint32_t steps =
                 geometry::steps_for_cusp(plan.shape, options.step, options.both_flanks);
             if (steps > geometry::MAX_STOPS) {
-                return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text);
+                return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text.c_str());
             }
             plan.stops = geometry::plan_cusp_steps(plan.shape, steps, options.both_flanks);
             break;
@@ -72,7 +73,7 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     if (plan.stops.stops_per_flank > geometry::MAX_STOPS ||
         plan.stops.stop_count() > geometry::MAX_STOPS) {
         return refused(EXIT_USAGE, text::TOO_MANY_ROWS, stepping_name(options.step_by),
-                       options.step_text);
+                       options.step_text.c_str());
     }
     if (options.placed) {
         const geometry::placement& where = options.where;

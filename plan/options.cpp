@@ -1,12 +1,14 @@
 #include "plan/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "conio/conio.hpp"
 #include "plan/completion.hpp"
@@ -23,17 +25,141 @@ constexpr double SIZE_LIMIT = 1e154;
 constexpr int MAX_DECIMALS = 9;
 constexpr std::size_t LINE_SIZE = REFUSAL_SIZE;
 
-enum class number_rule : std::uint8_t { positive, non_negative, finite };
+enum class number_rule : std::uint8_t { none, positive, non_negative, finite };
 
-// The raw texts CLI11 collected, one per numeric option.
+// Every option, in the order --help lists them.
+enum class option : std::uint8_t {
+    radius,
+    tool,
+    units,
+    step_x,
+    step_deg,
+    cusp,
+    max_cut,
+    fit,
+    flanks,
+    od,
+    bore,
+    centre_depth,
+    zc,
+    zref,
+    dial,
+    format,
+    output,
+    force,
+    decimals,
+    dialect,
+    feed,
+    feed_per_minute,
+    rpm,
+    css,
+    max_rpm,
+    spindle,
+    tool_number,
+    coolant,
+    program_number,
+    end,
+    face,
+    clearance,
+    rapid,
+    finish,
+    count
+};
+constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(option::count);
+
+enum class value_kind : std::uint8_t { flag, value, word };
+
+constexpr unsigned bit(output_format format) { return 1U << static_cast<unsigned>(format); }
+constexpr unsigned ALL_FORMATS = bit(output_format::table) | bit(output_format::csv) |
+                                 bit(output_format::gcode) | bit(output_format::svg) |
+                                 bit(output_format::cutpath);
+constexpr unsigned ALL_BUT_CUTPATH = ALL_FORMATS & ~bit(output_format::cutpath);
+constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
+constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
+// The options that change the cycle time, shown by the table and the picture too.
+constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) | GCODE_ONLY;
+
+// One option: how CLI11 registers it, how its value is read, which formats
+// honour it and whether it needs a placement.
+struct option_spec {
+    const char* names;      // as CLI11 takes them: "-R,--radius"
+    const char* name;       // the long name, as messages and CLI11's count give it
+    const char* type_name;  // the value's name in the help (nullptr for a flag)
+    const char* words;      // a word's choices, comma separated, the first the default
+    const char* help;
+    const char* harmless;  // a value every format takes (nullptr: none)
+    unsigned formats;      // the formats that honour it given
+    option id;
+    value_kind kind;
+    number_rule rule;  // a number's, read where it is mapped
+    bool needs_placement;
+};
+
+// clang-format off
+constexpr option_spec OPTIONS[] = {
+    {"-R,--radius", "--radius", "R", nullptr, text::HELP_RADIUS, nullptr, ALL_FORMATS, option::radius, value_kind::value, number_rule::positive, false},
+    {"-d,--tool", "--tool", "D", nullptr, text::HELP_TOOL, nullptr, ALL_FORMATS, option::tool, value_kind::value, number_rule::positive, false},
+    {"-u,--units", "--units", "UNITS", "in,mm", text::HELP_UNITS, "in", ALL_BUT_CUTPATH, option::units, value_kind::word, number_rule::none, false},
+    {"--step-x", "--step-x", "DX", nullptr, text::HELP_STEP_X, nullptr, ALL_FORMATS, option::step_x, value_kind::value, number_rule::positive, false},
+    {"--step-deg", "--step-deg", "A", nullptr, text::HELP_STEP_DEG, nullptr, ALL_FORMATS, option::step_deg, value_kind::value, number_rule::positive, false},
+    {"--cusp", "--cusp", "H", nullptr, text::HELP_CUSP, nullptr, ALL_BUT_CUTPATH, option::cusp, value_kind::value, number_rule::positive, false},
+    {"--max-cut", "--max-cut", "S", nullptr, text::HELP_MAX_CUT, nullptr, ALL_BUT_CUTPATH, option::max_cut, value_kind::value, number_rule::positive, false},
+    {"--fit", "--fit", nullptr, nullptr, text::HELP_FIT, nullptr, ALL_BUT_CUTPATH, option::fit, value_kind::flag, number_rule::none, false},
+    {"--flanks", "--flanks", "FLANKS", "one,both", text::HELP_FLANKS, "one", ALL_BUT_CUTPATH, option::flanks, value_kind::word, number_rule::none, false},
+    {"--od", "--od", "D", nullptr, text::HELP_OD, nullptr, ALL_BUT_CUTPATH, option::od, value_kind::value, number_rule::positive, false},
+    {"--bore", "--bore", "D", nullptr, text::HELP_BORE, nullptr, ALL_BUT_CUTPATH, option::bore, value_kind::value, number_rule::positive, false},
+    {"--centre-depth", "--centre-depth", "C", nullptr, text::HELP_CENTRE_DEPTH, nullptr, ALL_BUT_CUTPATH, option::centre_depth, value_kind::value, number_rule::non_negative, true},
+    {"--zc", "--zc", "Z", nullptr, text::HELP_ZC, nullptr, ALL_BUT_CUTPATH, option::zc, value_kind::value, number_rule::finite, true},
+    {"--zref", "--zref", "POINT", "centre,left,right", text::HELP_ZREF, nullptr, ALL_BUT_CUTPATH, option::zref, value_kind::word, number_rule::none, true},
+    {"--dial", "--dial", "DIAL", "diameter,radius", text::HELP_DIAL, nullptr, TABLES, option::dial, value_kind::word, number_rule::none, true},
+    {"-f,--format", "--format", "FORMAT", "table,csv,gcode,svg,cutpath", text::HELP_FORMAT, nullptr, ALL_FORMATS, option::format, value_kind::word, number_rule::none, false},
+    {"-o,--output", "--output", "FILE", nullptr, text::HELP_OUTPUT, nullptr, ALL_FORMATS, option::output, value_kind::value, number_rule::none, false},
+    {"--force", "--force", nullptr, nullptr, text::HELP_FORCE, nullptr, ALL_FORMATS, option::force, value_kind::flag, number_rule::none, false},
+    {"--decimals", "--decimals", "N", nullptr, text::HELP_DECIMALS, nullptr, ALL_BUT_CUTPATH, option::decimals, value_kind::value, number_rule::none, false},
+    {"--dialect", "--dialect", "DIALECT", "fanuc,linuxcnc,g1", text::HELP_DIALECT, nullptr, GCODE_ONLY, option::dialect, value_kind::word, number_rule::none, false},
+    {"--feed", "--feed", "F", nullptr, text::HELP_FEED, nullptr, TIMED, option::feed, value_kind::value, number_rule::positive, true},
+    {"--feed-per-min", "--feed-per-min", "F", nullptr, text::HELP_FEED_PER_MIN, nullptr, TIMED, option::feed_per_minute, value_kind::value, number_rule::positive, true},
+    {"--rpm", "--rpm", "N", nullptr, text::HELP_RPM, nullptr, TIMED, option::rpm, value_kind::value, number_rule::none, true},
+    {"--css", "--css", "V", nullptr, text::HELP_CSS, nullptr, TIMED, option::css, value_kind::value, number_rule::none, true},
+    {"--max-rpm", "--max-rpm", "N", nullptr, text::HELP_MAX_RPM, nullptr, TIMED, option::max_rpm, value_kind::value, number_rule::none, true},
+    {"--spindle", "--spindle", "DIRECTION", "cw,ccw", text::HELP_SPINDLE, nullptr, GCODE_ONLY, option::spindle, value_kind::word, number_rule::none, false},
+    {"--tool-number", "--tool-number", "N", nullptr, text::HELP_TOOL_NUMBER, nullptr, GCODE_ONLY, option::tool_number, value_kind::value, number_rule::none, false},
+    {"--coolant", "--coolant", "COOLANT", "off,flood,mist", text::HELP_COOLANT, nullptr, GCODE_ONLY, option::coolant, value_kind::word, number_rule::none, false},
+    {"--program-number", "--program-number", "N", nullptr, text::HELP_PROGRAM_NUMBER, nullptr, GCODE_ONLY, option::program_number, value_kind::value, number_rule::none, false},
+    {"--end", "--end", "END", "home,stay", text::HELP_END, nullptr, GCODE_ONLY, option::end, value_kind::word, number_rule::none, false},
+    {"--face", "--face", "Z", nullptr, text::HELP_FACE, nullptr, TIMED, option::face, value_kind::value, number_rule::finite, true},
+    {"--clearance", "--clearance", "C", nullptr, text::HELP_CLEARANCE, nullptr, TIMED, option::clearance, value_kind::value, number_rule::positive, true},
+    {"--rapid", "--rapid", "R", nullptr, text::HELP_RAPID, nullptr, TIMED, option::rapid, value_kind::value, number_rule::positive, true},
+    {"--finish", "--finish", "FINISH", "arc,none", text::HELP_FINISH, nullptr, TIMED, option::finish, value_kind::word, number_rule::none, true},
+};
+// clang-format on
+static_assert(std::size(OPTIONS) == OPTION_COUNT, "one row per option");
+
+constexpr bool rows_in_order() {
+    for (std::size_t index = 0; index < OPTION_COUNT; ++index) {
+        if (static_cast<std::size_t>(OPTIONS[index].id) != index) return false;
+    }
+    return true;
+}
+static_assert(rows_in_order(), "the rows in the order of the options");
+
+constexpr const option_spec& spec(option id) { return OPTIONS[static_cast<std::size_t>(id)]; }
+
+// The texts CLI11 collected, one per option (a word's starts as its
+// default), and the flags.
 struct raw_options {
-    std::string radius, tool, step_x, step_deg, cusp, max_cut, od, bore, centre_depth, zc, feed,
-        feed_per_minute, clearance, decimals, output, rpm, css, max_rpm, tool_number,
-        program_number, face, rapid;
-    std::string units = "in", flanks = "one", zref = "centre", dial = "diameter", format = "table",
-                dialect = "fanuc", finish = "arc", spindle = "cw", coolant = "off", end = "home";
-    bool fit = false;
-    bool force = false;
+    std::array<std::string, OPTION_COUNT> texts;
+    std::array<bool, OPTION_COUNT> flags{};
+};
+
+// The command line as parsed: what was given, and as what text.
+struct command_line {
+    const raw_options& raw;
+    const CLI::App& app;
+    bool given(option id) const { return app.count(spec(id).name) > 0; }
+    const std::string& text(option id) const { return raw.texts[static_cast<std::size_t>(id)]; }
+    bool flag(option id) const { return raw.flags[static_cast<std::size_t>(id)]; }
+    bool is(option id, const char* word) const { return text(id) == word; }
 };
 
 // The largest per-revolution feed taken: above it a feed is surely meant
@@ -49,11 +175,12 @@ constexpr int MOST_FANUC_DECIMALS_INCH = 4;
 constexpr int MOST_FANUC_DECIMALS_MM = 3;
 constexpr double DEFAULT_RPM = 300;
 
-// Reads one number of a rule; false (and the refusal written) when the
-// text does not hold one.
-bool read_number(const char* name, const std::string& given, number_rule rule, double& value,
-                 int& status) {
-    const char* start = given.c_str();
+// Reads one number by its option's rule; false (and the refusal written)
+// when the text does not hold one.
+bool read_number(const command_line& line, option id, double& value, int& status) {
+    const char* name = spec(id).name;
+    const number_rule rule = spec(id).rule;
+    const char* start = line.text(id).c_str();
     char* end = nullptr;
     errno = 0;
     const double parsed = std::strtod(start, &end);
@@ -79,252 +206,249 @@ bool read_number(const char* name, const std::string& given, number_rule rule, d
     return true;
 }
 
+// Reads a number when its option was given; false after a refusal.
+bool read_given(const command_line& line, option id, double& value, int& status) {
+    return !line.given(id) || read_number(line, id, value, status);
+}
+
 // Reads a whole number from lowest to highest; false (and the refusal
 // written) otherwise.
-bool read_whole(const char* name, const std::string& given, long lowest, long highest, int& value,
+bool read_whole(const command_line& line, option id, long lowest, long highest, int& value,
                 int& status) {
-    const char* start = given.c_str();
+    const char* start = line.text(id).c_str();
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(start, &end, 10);
     if (end == start || *end != '\0' || errno != 0 || parsed < lowest || parsed > highest) {
-        status = refuse_with(EXIT_USAGE, text::NOT_WHOLE, name, start, lowest, highest);
+        status = refuse_with(EXIT_USAGE, text::NOT_WHOLE, spec(id).name, start, lowest, highest);
         return false;
     }
     value = static_cast<int>(parsed);
     return true;
 }
 
-void copy_text(char (&to)[32], const std::string& from) {
-    std::snprintf(to, sizeof to, "%s", from.c_str());
-}
-
-// One option given for a format that cannot use it.
-struct applicability {
-    const char* name;
-    const std::string* value;
-    bool given;
-    unsigned formats;  // bit per output_format
-};
-
-constexpr unsigned bit(output_format format) { return 1U << static_cast<unsigned>(format); }
-constexpr unsigned ALL_BUT_CUTPATH = bit(output_format::table) | bit(output_format::csv) |
-                                     bit(output_format::gcode) | bit(output_format::svg);
-constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
-constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
-// The options that change the cycle time, shown by the table and the picture too.
-constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) | GCODE_ONLY;
-
 // The feed, the spindle, the tool and the program's frame; a status when
 // refused.
-template <typename Given>
-int map_feed_and_speed(const raw_options& raw, const Given& given, plan_options& options) {
+int map_feed_and_speed(const command_line& line, plan_options& options) {
     int status = EXIT_WRITTEN;
     const bool metric = options.unit == length_unit::millimetre;
     const bool without_arcs = options.dialect == gcode_dialect::g1;
-    if (given("--feed") && given("--feed-per-min")) return refuse(EXIT_USAGE, text::TWO_FEEDS);
-    if (given("--rpm") && given("--css")) return refuse(EXIT_USAGE, text::TWO_SPEEDS);
+    if (line.given(option::feed) && line.given(option::feed_per_minute)) {
+        return refuse(EXIT_USAGE, text::TWO_FEEDS);
+    }
+    if (line.given(option::rpm) && line.given(option::css)) {
+        return refuse(EXIT_USAGE, text::TWO_SPEEDS);
+    }
     // A control without a spindle encoder feeds per minute only.
-    if (options.format == output_format::gcode && without_arcs && !given("--feed-per-min")) {
-        if (given("--feed")) return refuse_with(EXIT_USAGE, text::G1_FEED, raw.feed.c_str());
+    if (options.format == output_format::gcode && without_arcs &&
+        !line.given(option::feed_per_minute)) {
+        if (line.given(option::feed)) {
+            return refuse_with(EXIT_USAGE, text::G1_FEED, line.text(option::feed).c_str());
+        }
         return refuse(EXIT_USAGE, text::G1_NEEDS_FEED_PER_MIN);
     }
     options.feed = metric ? 0.05 : 0.002;
     options.feed_by = feed_mode::per_revolution;
-    if (given("--feed-per-min")) {
+    if (line.given(option::feed_per_minute)) {
         options.feed_by = feed_mode::per_minute;
-        if (!read_number("--feed-per-min", raw.feed_per_minute, number_rule::positive, options.feed,
-                         status)) {
-            return status;
-        }
-    } else if (given("--feed")) {
-        if (!read_number("--feed", raw.feed, number_rule::positive, options.feed, status)) {
-            return status;
-        }
+        if (!read_number(line, option::feed_per_minute, options.feed, status)) return status;
+    } else if (line.given(option::feed)) {
+        if (!read_number(line, option::feed, options.feed, status)) return status;
         const double most = metric ? MOST_FEED_PER_REV_MM : MOST_FEED_PER_REV_INCH;
         if (options.feed > most) {
-            return refuse_with(EXIT_USAGE, text::FEED_TOO_HIGH, raw.feed.c_str(),
+            return refuse_with(EXIT_USAGE, text::FEED_TOO_HIGH, line.text(option::feed).c_str(),
                                metric ? "0.5 mm" : "0.02 in");
         }
     }
     options.speed = DEFAULT_RPM;
     options.speed_by = spindle_speed::rpm;
-    options.speed_given = given("--rpm") || given("--css");
+    options.speed_given = line.given(option::rpm) || line.given(option::css);
     int whole = 0;
-    if (given("--rpm")) {
-        if (!read_whole("--rpm", raw.rpm, 1, MOST_RPM, whole, status)) return status;
+    if (line.given(option::rpm)) {
+        if (!read_whole(line, option::rpm, 1, MOST_RPM, whole, status)) return status;
         options.speed = whole;
     }
-    if (given("--css")) {
-        if (!read_whole("--css", raw.css, 1, MOST_RPM, whole, status)) return status;
+    if (line.given(option::css)) {
+        if (!read_whole(line, option::css, 1, MOST_RPM, whole, status)) return status;
         options.speed = whole;
         options.speed_by = spindle_speed::surface;
-        if (!given("--max-rpm"))
-            return refuse_with(EXIT_USAGE, text::CSS_NEEDS_MAX, raw.css.c_str());
-    }
-    if (given("--max-rpm")) {
-        if (!given("--css")) {
-            return refuse_with(EXIT_USAGE, text::MAX_RPM_NEEDS_CSS, raw.max_rpm.c_str());
+        if (!line.given(option::max_rpm)) {
+            return refuse_with(EXIT_USAGE, text::CSS_NEEDS_MAX, line.text(option::css).c_str());
         }
-        if (!read_whole("--max-rpm", raw.max_rpm, 1, MOST_RPM, whole, status)) return status;
+    }
+    if (line.given(option::max_rpm)) {
+        if (!line.given(option::css)) {
+            return refuse_with(EXIT_USAGE, text::MAX_RPM_NEEDS_CSS,
+                               line.text(option::max_rpm).c_str());
+        }
+        if (!read_whole(line, option::max_rpm, 1, MOST_RPM, whole, status)) return status;
         options.max_rpm = whole;
     }
-    if (given("--tool-number") &&
-        !read_whole("--tool-number", raw.tool_number, 1, MOST_TOOL, options.tool_number, status)) {
+    if (line.given(option::tool_number) &&
+        !read_whole(line, option::tool_number, 1, MOST_TOOL, options.tool_number, status)) {
         return status;
     }
-    if (given("--program-number") && !read_whole("--program-number", raw.program_number, 1,
-                                                 MOST_PROGRAM, options.program_number, status)) {
+    if (line.given(option::program_number) &&
+        !read_whole(line, option::program_number, 1, MOST_PROGRAM, options.program_number,
+                    status)) {
         return status;
     }
-    options.spindle_reverse = raw.spindle == "ccw";
-    options.coolant = raw.coolant == "flood"  ? coolant_kind::flood
-                      : raw.coolant == "mist" ? coolant_kind::mist
-                                              : coolant_kind::off;
+    options.spindle_reverse = line.is(option::spindle, "ccw");
+    options.coolant = line.is(option::coolant, "flood")  ? coolant_kind::flood
+                      : line.is(option::coolant, "mist") ? coolant_kind::mist
+                                                         : coolant_kind::off;
     // A control without arcs has no reference return of its own.
-    options.end_home = given("--end") ? raw.end == "home" : !without_arcs;
+    options.end_home = line.given(option::end) ? line.is(option::end, "home") : !without_arcs;
     return EXIT_WRITTEN;
 }
 
 // What only a program needs: a placement, a face in a bore, decimals and
 // options its dialect takes.
-template <typename Given>
-int check_program_options(const raw_options& raw, const Given& given, const plan_options& options) {
+int check_program_options(const command_line& line, const plan_options& options) {
     if (!options.placed) return refuse(EXIT_USAGE, text::GCODE_NEEDS_PLACEMENT);
     if (options.where.side == geometry::groove_side::bore && !options.face_given) {
-        return refuse_with(EXIT_USAGE, text::BORE_NEEDS_FACE, raw.bore.c_str());
+        return refuse_with(EXIT_USAGE, text::BORE_NEEDS_FACE, line.text(option::bore).c_str());
     }
     const bool metric = options.unit == length_unit::millimetre;
+    const char* dialect = line.text(option::dialect).c_str();
     if (options.dialect != gcode_dialect::linuxcnc) {
         const int most = metric ? MOST_FANUC_DECIMALS_MM : MOST_FANUC_DECIMALS_INCH;
         if (options.decimals > most) {
-            return refuse_with(EXIT_USAGE, text::TOO_MANY_DECIMALS, raw.decimals.c_str(),
-                               raw.dialect.c_str(), most, metric ? "millimetres" : "inches");
+            return refuse_with(EXIT_USAGE, text::TOO_MANY_DECIMALS,
+                               line.text(option::decimals).c_str(), dialect, most,
+                               metric ? "millimetres" : "inches");
         }
     }
     // The options a dialect cannot honour.
     const struct {
-        const char* name;
-        const std::string* value;
+        option id;
         bool refused;
     } dialect_checks[] = {
-        {"--program-number", &raw.program_number,
-         given("--program-number") && options.dialect != gcode_dialect::fanuc},
-        {"--css", &raw.css, given("--css") && options.dialect == gcode_dialect::g1},
-        {"--max-rpm", &raw.max_rpm, given("--max-rpm") && options.dialect == gcode_dialect::g1},
-        {"--end", &raw.end, options.end_home && options.dialect == gcode_dialect::g1},
+        {option::program_number,
+         line.given(option::program_number) && options.dialect != gcode_dialect::fanuc},
+        {option::css, line.given(option::css) && options.dialect == gcode_dialect::g1},
+        {option::max_rpm, line.given(option::max_rpm) && options.dialect == gcode_dialect::g1},
+        {option::end, options.end_home && options.dialect == gcode_dialect::g1},
     };
     for (const auto& check : dialect_checks) {
         if (check.refused) {
-            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, check.name, check.value->c_str(),
-                               raw.dialect.c_str());
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, spec(check.id).name,
+                               line.text(check.id).c_str(), dialect);
         }
     }
     return EXIT_WRITTEN;
 }
 
-// Maps the collected texts onto the options; a status when refused.
-int map_options(const raw_options& raw, const CLI::App& app, plan_options& options) {
-    const auto given = [&app](const char* name) { return app.count(name) > 0; };
-    int status = EXIT_WRITTEN;
-    options.unit = raw.units == "mm" ? length_unit::millimetre : length_unit::inch;
-    const bool metric = options.unit == length_unit::millimetre;
-    options.format = raw.format == "csv"       ? output_format::csv
-                     : raw.format == "gcode"   ? output_format::gcode
-                     : raw.format == "svg"     ? output_format::svg
-                     : raw.format == "cutpath" ? output_format::cutpath
-                                               : output_format::table;
+// Every option given must be one its format honours (a harmless value
+// excepted), and some need a placement.
+int check_formats(const command_line& line, const plan_options& options) {
+    for (const option_spec& row : OPTIONS) {
+        const bool given = row.kind == value_kind::flag ? line.flag(row.id) : line.given(row.id);
+        if (!given || (row.harmless != nullptr && line.is(row.id, row.harmless))) continue;
+        if ((row.formats & bit(options.format)) == 0) {
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_FORMAT, row.name,
+                               line.text(row.id).c_str(), line.text(option::format).c_str());
+        }
+    }
+    for (const option_spec& row : OPTIONS) {
+        if (row.needs_placement && line.given(row.id) && !options.placed) {
+            return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, row.name,
+                               line.text(row.id).c_str());
+        }
+    }
+    return EXIT_WRITTEN;
+}
 
-    const char* stepping_names[] = {"--step-x", "--step-deg", "--cusp", "--max-cut"};
-    const stepping steppings[] = {stepping::step_x, stepping::step_deg, stepping::cusp,
-                                  stepping::max_cut};
-    const std::string* stepping_values[] = {&raw.step_x, &raw.step_deg, &raw.cusp, &raw.max_cut};
+// The stepping: at most one of the four, else 5 degree steps.
+int map_stepping(const command_line& line, plan_options& options) {
+    constexpr struct {
+        option id;
+        stepping step_by;
+    } steppings[] = {{option::step_x, stepping::step_x},
+                     {option::step_deg, stepping::step_deg},
+                     {option::cusp, stepping::cusp},
+                     {option::max_cut, stepping::max_cut}};
+    int status = EXIT_WRITTEN;
     const char* chosen = nullptr;
-    for (int index = 0; index < 4; ++index) {
-        if (!given(stepping_names[index])) continue;
-        if (chosen != nullptr) {
-            return refuse_with(EXIT_USAGE, text::TWO_STEPPINGS, chosen, stepping_names[index]);
-        }
-        chosen = stepping_names[index];
-        options.step_by = steppings[index];
-        if (!read_number(chosen, *stepping_values[index], number_rule::positive, options.step,
-                         status)) {
-            return status;
-        }
-        copy_text(options.step_text, *stepping_values[index]);
+    for (const auto& candidate : steppings) {
+        if (!line.given(candidate.id)) continue;
+        const char* name = spec(candidate.id).name;
+        if (chosen != nullptr) return refuse_with(EXIT_USAGE, text::TWO_STEPPINGS, chosen, name);
+        chosen = name;
+        options.step_by = candidate.step_by;
+        if (!read_number(line, candidate.id, options.step, status)) return status;
+        options.step_text = line.text(candidate.id);
     }
     if (chosen == nullptr) {
         options.step_by = stepping::step_deg;
         options.step = 5.0;
-        copy_text(options.step_text, "5");
+        options.step_text = "5";
     }
+    return EXIT_WRITTEN;
+}
+
+// Maps the collected texts onto the options; a status when refused.
+int map_options(const command_line& line, plan_options& options) {
+    int status = EXIT_WRITTEN;
+    options.unit = line.is(option::units, "mm") ? length_unit::millimetre : length_unit::inch;
+    const bool metric = options.unit == length_unit::millimetre;
+    options.format = line.is(option::format, "csv")       ? output_format::csv
+                     : line.is(option::format, "gcode")   ? output_format::gcode
+                     : line.is(option::format, "svg")     ? output_format::svg
+                     : line.is(option::format, "cutpath") ? output_format::cutpath
+                                                          : output_format::table;
+    status = map_stepping(line, options);
+    if (status != EXIT_WRITTEN) return status;
 
     options.groove_radius = metric ? 25.0 : 1.0;
     options.tool_diameter = metric ? 6.0 : 0.25;
-    copy_text(options.radius_text, given("--radius") ? raw.radius : (metric ? "25" : "1"));
-    copy_text(options.tool_text, given("--tool") ? raw.tool : (metric ? "6" : "0.25"));
-    if (given("--radius") && !read_number("--radius", raw.radius, number_rule::positive,
-                                          options.groove_radius, status)) {
-        return status;
-    }
-    if (given("--tool") &&
-        !read_number("--tool", raw.tool, number_rule::positive, options.tool_diameter, status)) {
+    options.radius_text =
+        line.given(option::radius) ? line.text(option::radius) : (metric ? "25" : "1");
+    options.tool_text =
+        line.given(option::tool) ? line.text(option::tool) : (metric ? "6" : "0.25");
+    if (!read_given(line, option::radius, options.groove_radius, status) ||
+        !read_given(line, option::tool, options.tool_diameter, status)) {
         return status;
     }
 
-    if (given("--od") && given("--bore")) return refuse(EXIT_USAGE, text::OD_AND_BORE);
-    options.placed = given("--od") || given("--bore");
+    if (line.given(option::od) && line.given(option::bore)) {
+        return refuse(EXIT_USAGE, text::OD_AND_BORE);
+    }
+    options.placed = line.given(option::od) || line.given(option::bore);
     options.where = {
-        given("--bore") ? geometry::groove_side::bore : geometry::groove_side::outside,
+        line.given(option::bore) ? geometry::groove_side::bore : geometry::groove_side::outside,
         0.0,
         0.0,
         0.0,
-        raw.zref == "left"    ? geometry::z_reference::left
-        : raw.zref == "right" ? geometry::z_reference::right
-                              : geometry::z_reference::centre,
-        raw.dial == "radius" ? geometry::dial_kind::radius : geometry::dial_kind::diameter};
-    if (given("--od") &&
-        !read_number("--od", raw.od, number_rule::positive, options.where.diameter, status)) {
-        return status;
-    }
-    if (given("--bore") &&
-        !read_number("--bore", raw.bore, number_rule::positive, options.where.diameter, status)) {
-        return status;
-    }
-    if (given("--centre-depth") &&
-        !read_number("--centre-depth", raw.centre_depth, number_rule::non_negative,
-                     options.where.centre_depth, status)) {
-        return status;
-    }
-    if (given("--zc") &&
-        !read_number("--zc", raw.zc, number_rule::finite, options.where.centre_z, status)) {
+        line.is(option::zref, "left")    ? geometry::z_reference::left
+        : line.is(option::zref, "right") ? geometry::z_reference::right
+                                         : geometry::z_reference::centre,
+        line.is(option::dial, "radius") ? geometry::dial_kind::radius
+                                        : geometry::dial_kind::diameter};
+    if (!read_given(line, option::od, options.where.diameter, status) ||
+        !read_given(line, option::bore, options.where.diameter, status) ||
+        !read_given(line, option::centre_depth, options.where.centre_depth, status) ||
+        !read_given(line, option::zc, options.where.centre_z, status)) {
         return status;
     }
 
-    options.dialect = raw.dialect == "linuxcnc" ? gcode_dialect::linuxcnc
-                      : raw.dialect == "g1"     ? gcode_dialect::g1
-                                                : gcode_dialect::fanuc;
-    options.finish_arc = raw.finish == "arc";
+    options.dialect = line.is(option::dialect, "linuxcnc") ? gcode_dialect::linuxcnc
+                      : line.is(option::dialect, "g1")     ? gcode_dialect::g1
+                                                           : gcode_dialect::fanuc;
+    options.finish_arc = line.is(option::finish, "arc");
     options.clearance = metric ? 1.0 : 0.05;
     options.rapid = metric ? 2500.0 : 100.0;
-    if (given("--clearance") && !read_number("--clearance", raw.clearance, number_rule::positive,
-                                             options.clearance, status)) {
+    options.face_given = line.given(option::face);
+    if (!read_given(line, option::clearance, options.clearance, status) ||
+        !read_given(line, option::rapid, options.rapid, status) ||
+        !read_given(line, option::face, options.face_z, status)) {
         return status;
     }
-    if (given("--rapid") &&
-        !read_number("--rapid", raw.rapid, number_rule::positive, options.rapid, status)) {
-        return status;
-    }
-    options.face_given = given("--face");
-    if (options.face_given &&
-        !read_number("--face", raw.face, number_rule::finite, options.face_z, status)) {
-        return status;
-    }
-    status = map_feed_and_speed(raw, given, options);
+    status = map_feed_and_speed(line, options);
     if (status != EXIT_WRITTEN) return status;
     options.decimals = metric ? 3 : 4;
-    if (given("--decimals")) {
-        const char* start = raw.decimals.c_str();
+    if (line.given(option::decimals)) {
+        const char* start = line.text(option::decimals).c_str();
         char* end = nullptr;
         const long decimals = std::strtol(start, &end, 10);
         if (end == start || *end != '\0' || decimals < 0 || decimals > MAX_DECIMALS) {
@@ -332,63 +456,14 @@ int map_options(const raw_options& raw, const CLI::App& app, plan_options& optio
         }
         options.decimals = static_cast<int>(decimals);
     }
-    options.both_flanks = raw.flanks == "both";
-    options.fit = raw.fit;
-    options.force = raw.force;
-    options.output = given("--output") ? raw.output.c_str() : nullptr;
+    options.both_flanks = line.is(option::flanks, "both");
+    options.fit = line.flag(option::fit);
+    options.force = line.flag(option::force);
+    options.output = line.given(option::output) ? line.text(option::output).c_str() : nullptr;
 
-    // Every option given must be one its format honours.
-    const std::string fit_text;
-    const applicability checks[] = {
-        {"--units", &raw.units, given("--units") && metric, ALL_BUT_CUTPATH},
-        {"--cusp", &raw.cusp, given("--cusp"), ALL_BUT_CUTPATH},
-        {"--max-cut", &raw.max_cut, given("--max-cut"), ALL_BUT_CUTPATH},
-        {"--fit", &fit_text, raw.fit, ALL_BUT_CUTPATH},
-        {"--flanks", &raw.flanks, options.both_flanks, ALL_BUT_CUTPATH},
-        {"--od", &raw.od, given("--od"), ALL_BUT_CUTPATH},
-        {"--bore", &raw.bore, given("--bore"), ALL_BUT_CUTPATH},
-        {"--centre-depth", &raw.centre_depth, given("--centre-depth"), ALL_BUT_CUTPATH},
-        {"--zc", &raw.zc, given("--zc"), ALL_BUT_CUTPATH},
-        {"--zref", &raw.zref, given("--zref"), ALL_BUT_CUTPATH},
-        {"--dial", &raw.dial, given("--dial"), TABLES},
-        {"--decimals", &raw.decimals, given("--decimals"), ALL_BUT_CUTPATH},
-        {"--dialect", &raw.dialect, given("--dialect"), GCODE_ONLY},
-        {"--feed", &raw.feed, given("--feed"), TIMED},
-        {"--feed-per-min", &raw.feed_per_minute, given("--feed-per-min"), TIMED},
-        {"--rpm", &raw.rpm, given("--rpm"), TIMED},
-        {"--css", &raw.css, given("--css"), TIMED},
-        {"--max-rpm", &raw.max_rpm, given("--max-rpm"), TIMED},
-        {"--rapid", &raw.rapid, given("--rapid"), TIMED},
-        {"--clearance", &raw.clearance, given("--clearance"), TIMED},
-        {"--face", &raw.face, given("--face"), TIMED},
-        {"--finish", &raw.finish, given("--finish"), TIMED},
-        {"--spindle", &raw.spindle, given("--spindle"), GCODE_ONLY},
-        {"--tool-number", &raw.tool_number, given("--tool-number"), GCODE_ONLY},
-        {"--coolant", &raw.coolant, given("--coolant"), GCODE_ONLY},
-        {"--program-number", &raw.program_number, given("--program-number"), GCODE_ONLY},
-        {"--end", &raw.end, given("--end"), GCODE_ONLY},
-    };
-    for (const applicability& check : checks) {
-        if (check.given && (check.formats & bit(options.format)) == 0) {
-            return refuse_with(EXIT_USAGE, text::NOT_FOR_FORMAT, check.name, check.value->c_str(),
-                               raw.format.c_str());
-        }
-    }
-    const char* placement_names[] = {"--centre-depth", "--zc",      "--zref",         "--dial",
-                                     "--face",         "--feed",    "--feed-per-min", "--rpm",
-                                     "--css",          "--max-rpm", "--rapid",        "--clearance",
-                                     "--finish"};
-    const std::string* placement_values[] = {
-        &raw.centre_depth,    &raw.zc,  &raw.zref, &raw.dial,    &raw.face,  &raw.feed,
-        &raw.feed_per_minute, &raw.rpm, &raw.css,  &raw.max_rpm, &raw.rapid, &raw.clearance,
-        &raw.finish};
-    for (std::size_t index = 0; index < std::size(placement_names); ++index) {
-        if (given(placement_names[index]) && !options.placed) {
-            return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, placement_names[index],
-                               placement_values[index]->c_str());
-        }
-    }
-    if (options.format == output_format::gcode) return check_program_options(raw, given, options);
+    status = check_formats(line, options);
+    if (status != EXIT_WRITTEN) return status;
+    if (options.format == output_format::gcode) return check_program_options(line, options);
     return EXIT_WRITTEN;
 }
 
@@ -399,14 +474,34 @@ int refuse_parse_error(const CLI::ParseError& error) {
     return refuse(EXIT_USAGE, line);
 }
 
-// An option that takes a value shown as `type_name` in the help; given
-// more than once, the last one counts.
-template <typename Value>
-CLI::Option* add_value(CLI::App& app, const char* names, Value& value, const char* help,
-                       const char* type_name) {
-    return app.add_option(names, value, help)
-        ->type_name(type_name)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+// Registers every option of the table: given more than once, a value's
+// last one counts.
+void register_options(CLI::App& app, raw_options& raw) {
+    for (const option_spec& row : OPTIONS) {
+        const std::size_t index = static_cast<std::size_t>(row.id);
+        if (row.kind == value_kind::flag) {
+            app.add_flag(row.names, raw.flags[index], row.help);
+            continue;
+        }
+        CLI::Option* added = app.add_option(row.names, raw.texts[index], row.help)
+                                 ->type_name(row.type_name)
+                                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        if (row.kind == value_kind::word) {
+            std::vector<std::string> words;
+            std::string word;
+            for (const char* at = row.words;; ++at) {
+                if (*at != ',' && *at != '\0') {
+                    word += *at;
+                    continue;
+                }
+                words.push_back(word);
+                word.clear();
+                if (*at == '\0') break;
+            }
+            raw.texts[index] = words.front();
+            added->check(CLI::IsMember(words));
+        }
+    }
 }
 
 }  // namespace
@@ -426,49 +521,7 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     raw = raw_options{};
     CLI::App app{text::DESCRIPTION, text::PROGRAM};
     app.set_version_flag("--version", text::VERSION_LINE, text::HELP_VERSION);
-    add_value(app, "-R,--radius", raw.radius, text::HELP_RADIUS, "R");
-    add_value(app, "-d,--tool", raw.tool, text::HELP_TOOL, "D");
-    add_value(app, "-u,--units", raw.units, text::HELP_UNITS, "UNITS")
-        ->check(CLI::IsMember({"in", "mm"}));
-    add_value(app, "--step-x", raw.step_x, text::HELP_STEP_X, "DX");
-    add_value(app, "--step-deg", raw.step_deg, text::HELP_STEP_DEG, "A");
-    add_value(app, "--cusp", raw.cusp, text::HELP_CUSP, "H");
-    add_value(app, "--max-cut", raw.max_cut, text::HELP_MAX_CUT, "S");
-    app.add_flag("--fit", raw.fit, text::HELP_FIT);
-    add_value(app, "--flanks", raw.flanks, text::HELP_FLANKS, "FLANKS")
-        ->check(CLI::IsMember({"one", "both"}));
-    add_value(app, "--od", raw.od, text::HELP_OD, "D");
-    add_value(app, "--bore", raw.bore, text::HELP_BORE, "D");
-    add_value(app, "--centre-depth", raw.centre_depth, text::HELP_CENTRE_DEPTH, "C");
-    add_value(app, "--zc", raw.zc, text::HELP_ZC, "Z");
-    add_value(app, "--zref", raw.zref, text::HELP_ZREF, "POINT")
-        ->check(CLI::IsMember({"centre", "left", "right"}));
-    add_value(app, "--dial", raw.dial, text::HELP_DIAL, "DIAL")
-        ->check(CLI::IsMember({"diameter", "radius"}));
-    add_value(app, "-f,--format", raw.format, text::HELP_FORMAT, "FORMAT")
-        ->check(CLI::IsMember({"table", "csv", "gcode", "svg", "cutpath"}));
-    add_value(app, "-o,--output", raw.output, text::HELP_OUTPUT, "FILE");
-    app.add_flag("--force", raw.force, text::HELP_FORCE);
-    add_value(app, "--decimals", raw.decimals, text::HELP_DECIMALS, "N");
-    add_value(app, "--dialect", raw.dialect, text::HELP_DIALECT, "DIALECT")
-        ->check(CLI::IsMember({"fanuc", "linuxcnc", "g1"}));
-    add_value(app, "--feed", raw.feed, text::HELP_FEED, "F");
-    add_value(app, "--feed-per-min", raw.feed_per_minute, text::HELP_FEED_PER_MIN, "F");
-    add_value(app, "--rpm", raw.rpm, text::HELP_RPM, "N");
-    add_value(app, "--css", raw.css, text::HELP_CSS, "V");
-    add_value(app, "--max-rpm", raw.max_rpm, text::HELP_MAX_RPM, "N");
-    add_value(app, "--spindle", raw.spindle, text::HELP_SPINDLE, "DIRECTION")
-        ->check(CLI::IsMember({"cw", "ccw"}));
-    add_value(app, "--tool-number", raw.tool_number, text::HELP_TOOL_NUMBER, "N");
-    add_value(app, "--coolant", raw.coolant, text::HELP_COOLANT, "COOLANT")
-        ->check(CLI::IsMember({"off", "flood", "mist"}));
-    add_value(app, "--program-number", raw.program_number, text::HELP_PROGRAM_NUMBER, "N");
-    add_value(app, "--end", raw.end, text::HELP_END, "END")->check(CLI::IsMember({"home", "stay"}));
-    add_value(app, "--face", raw.face, text::HELP_FACE, "Z");
-    add_value(app, "--clearance", raw.clearance, text::HELP_CLEARANCE, "C");
-    add_value(app, "--rapid", raw.rapid, text::HELP_RAPID, "R");
-    add_value(app, "--finish", raw.finish, text::HELP_FINISH, "FINISH")
-        ->check(CLI::IsMember({"arc", "none"}));
+    register_options(app, raw);
     add_completion_option(app);
     try {
         app.parse(argc, argv);
@@ -481,7 +534,7 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     } catch (const CLI::ParseError& error) {
         return {false, refuse_parse_error(error)};
     }
-    const int status = map_options(raw, app, options);
+    const int status = map_options(command_line{raw, app}, options);
     return {status == EXIT_WRITTEN, status};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "conio/conio.hpp"
 #include "geometry/placement.hpp"
@@ -54,10 +55,10 @@ struct plan_options {
     bool placed = false;  // --od or --bore given
     bool finish_arc = true;
     bool force = false;  // --force: a read-only output file is replaced
-    // The texts as given, for the outputs' headers and the refusals.
-    char radius_text[32];
-    char tool_text[32];
-    char step_text[32];
+    // The texts as given, whole, for the outputs' headers and the refusals.
+    std::string radius_text;
+    std::string tool_text;
+    std::string step_text;
 };
 
 // What parsing decided: run with the options, or stop with a status

@@ -123,20 +123,20 @@ void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
     switch (options.step_by) {
         case stepping::step_x:
             conio::format(line, size, text::TABLE_STEP_X, fixed(stops.step, decimals).text,
-                          plan.unit, options.step_text, fitted, flanks);
+                          plan.unit, options.step_text.c_str(), fitted, flanks);
             return;
         case stepping::step_deg:
             conio::format(line, size, text::TABLE_STEP_DEG, fixed(stops.step, ANGLE_DECIMALS).text,
-                          options.step_text, fitted, flanks);
+                          options.step_text.c_str(), fitted, flanks);
             return;
         case stepping::cusp:
             conio::format(line, size, text::TABLE_STEP_CUSP, fixed(stops.step, ANGLE_DECIMALS).text,
-                          options.step_text, plan.unit, flanks);
+                          options.step_text.c_str(), plan.unit, flanks);
             return;
         case stepping::max_cut:
             conio::format(line, size, text::TABLE_STEP_MAX_CUT,
-                          fixed(stops.step, ANGLE_DECIMALS).text, options.step_text, plan.unit,
-                          flanks);
+                          fixed(stops.step, ANGLE_DECIMALS).text, options.step_text.c_str(),
+                          plan.unit, flanks);
             return;
     }
 }

@@ -104,6 +104,16 @@ TEST_F(PlanWriters, TableRowsOfTheLargestSizesAreWrittenWhole) {
     EXPECT_EQ(fields[5].size(), 152 + 5u) << fields[5];
 }
 
+TEST_F(PlanWriters, ARepeatedOptionsLastValueCountsAndTheGivenTextIsKeptWhole) {
+    EXPECT_EQ(run({"-R", "2", "-d", "0.5", "-R", "1", "--step-deg", "30"}),
+              run({"-d", "0.5", "-R", "1", "--step-deg", "30"}));
+    EXPECT_EQ(run({"-f", "svg", "-f", "csv", "--od", "3", "--od", "4"}),
+              run({"-f", "csv", "--od", "4"}));
+    const std::string given = "5.00000000000000000000000000000000000001";
+    const std::string table = run({"--step-deg", given});
+    EXPECT_NE(table.find("(given " + given + ")"), std::string::npos) << table;
+}
+
 TEST_F(PlanWriters, TableStepsForATargetCusp) {
     const struct {
         std::vector<std::string> arguments;
