@@ -3,10 +3,10 @@
 namespace geometry {
 
 std::uint32_t count_cutpath_rows(const cutpath_input& input, std::uint32_t limit) {
-    // The walk itself decides the count; the square root and cosine of an
-    // angular walk are the price of counting exactly the rows that are written.
+    // The running value alone decides where the walk ends: counting it
+    // needs no cosine or square root, and gives exactly the rows written.
     std::uint32_t rows = 0;
-    walk_cutpath(input, [&rows, limit](const cutpath_row&) { return ++rows <= limit; });
+    walk_running_value(input, [&rows, limit](double) { return ++rows <= limit; });
     return rows;
 }
 

@@ -31,6 +31,22 @@ struct cutpath_row {
     double doc;        // depth of the tool's tip below the level of the arc's centre
 };
 
+// Calls visit(value) with the running X (linear steps) or the running
+// angle (angular steps) of each row, in order, while it returns true: the
+// one walk that decides where the table ends.
+template <typename Visit>
+void walk_running_value(const cutpath_input& input, Visit&& visit) {
+    if (input.linear) {
+        for (double x = input.path_radius; x >= X_LOWER_BOUND; x = x - input.increment) {
+            if (!visit(x)) return;
+        }
+        return;
+    }
+    for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + input.increment) {
+        if (!visit(angle)) return;
+    }
+}
+
 // Calls visit(row) for each row, in order, while it returns true. The
 // caller guarantees that the table ends (a positive increment large enough
 // to change the running value); count_cutpath_rows tells how long it is.
@@ -38,20 +54,15 @@ template <typename Visit>
 void walk_cutpath(const cutpath_input& input, Visit&& visit) {
     const double path_squared = input.path_radius * input.path_radius;
     if (input.linear) {
-        for (double x = input.path_radius; x >= X_LOWER_BOUND; x = x - input.increment) {
-            if (!visit(cutpath_row{x, 0.0, std::sqrt(path_squared - x * x) + input.tool_radius})) {
-                return;
-            }
-        }
+        walk_running_value(input, [&](double x) {
+            return visit(cutpath_row{x, 0.0, std::sqrt(path_squared - x * x) + input.tool_radius});
+        });
         return;
     }
-    for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + input.increment) {
-        const double radians = angle * DEG_TO_RAD;
-        const double x = input.path_radius * std::cos(radians);
-        if (!visit(cutpath_row{x, angle, std::sqrt(path_squared - x * x) + input.tool_radius})) {
-            return;
-        }
-    }
+    walk_running_value(input, [&](double angle) {
+        const double x = input.path_radius * std::cos(angle * DEG_TO_RAD);
+        return visit(cutpath_row{x, angle, std::sqrt(path_squared - x * x) + input.tool_radius});
+    });
 }
 
 // The number of rows the walk gives, counted up to limit + 1 (so a caller

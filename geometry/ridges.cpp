@@ -231,51 +231,129 @@ ridge centre_line_gap_cusp(const stop_plan& plan) {
     return gap_cusp(mirrored(plan), plan.stops_per_flank - 1);
 }
 
-worst_ridge plan_cusps(const stop_plan& plan, double* heights) {
-    worst_ridge result{{0.0, 0.0, true}, 0, true, false, 0, false};
+namespace {
+
+// The gap's own two stops and its neighbours, slid along a plan so that
+// each stop is worked out once.
+class stop_window {
+public:
+    explicit stop_window(const stop_plan& plan)
+        : plan_(plan),
+          count_(plan.stop_count()),
+          left_(stop_at(plan, 0)),
+          right_(stop_at(plan, 1)),
+          after_(count_ > 2 ? stop_at(plan, 2) : stop{}) {}
+
+    // The window of gap `gap_`; then next() moves it one gap on.
+    gap_stops around() const {
+        gap_stops stops{};
+        if (gap_ > 0) stops.neighbours[stops.count++] = before_;
+        stops.neighbours[stops.count++] = left_;
+        stops.neighbours[stops.count++] = right_;
+        if (gap_ + 2 < count_) stops.neighbours[stops.count++] = after_;
+        return stops;
+    }
+    const stop& left() const { return left_; }
+    const stop& right() const { return right_; }
+    void next() {
+        ++gap_;
+        before_ = left_;
+        left_ = right_;
+        right_ = after_;
+        if (gap_ + 2 < count_) after_ = stop_at(plan_, gap_ + 2);
+    }
+
+private:
+    const stop_plan& plan_;
+    std::uint32_t count_;
+    std::uint32_t gap_ = 0;
+    stop before_{};
+    stop left_;
+    stop right_;
+    stop after_;
+};
+
+// True when the gap's noses cross deeper than the centre of every stop
+// around it: no band (which cuts only above its stop's centre) reaches
+// past the crossing there.
+bool crossing_below_bands(const groove_shape& shape, const gap_stops& around, const stop& left,
+                          const stop& right) {
+    const noses_crossing crossing = crossing_of(shape, left, right);
+    if (!crossing.meet) return false;
+    const double depth = crossing.reach * crossing.sine - CROSSING_MARGIN * shape.groove_radius;
+    for (std::uint32_t index = 0; index < around.count; ++index) {
+        if (!(depth > around.neighbours[index].doc - shape.tool_radius)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+gap_cusps::gap_cusps(const stop_plan& plan) {
+    worst_ = {{0.0, 0.0, true}, 0, true, false, 0, false};
     const double alike = ALIKE * plan.shape.groove_radius;
-    const auto count_in = [&result, alike](const ridge& found, std::uint32_t gap,
-                                           bool centre_line) {
-        if (!found.noses_meet && result.every_noses_meet) {
-            result.every_noses_meet = false;
-            result.first_apart = gap;
-            result.first_apart_at_centre_line = centre_line;
+    const auto count_in = [this, alike](const ridge& found, std::uint32_t gap, bool centre_line) {
+        if (!found.noses_meet && worst_.every_noses_meet) {
+            worst_.every_noses_meet = false;
+            worst_.first_apart = gap;
+            worst_.first_apart_at_centre_line = centre_line;
         }
-        if (found.height > result.worst.height + alike) {
-            result.worst = found;
-            result.gap = gap;
-            result.at_centre_line = centre_line;
+        if (found.height > worst_.worst.height + alike) {
+            worst_.worst = found;
+            worst_.gap = gap;
+            worst_.at_centre_line = centre_line;
         }
     };
-    // Each stop is worked out once: the window of four slides along.
     const std::uint32_t count = plan.stop_count();
-    if (count > 1) {
-        stop before{};
-        stop left = stop_at(plan, 0);
-        stop right = stop_at(plan, 1);
-        for (std::uint32_t gap = 0; gap + 1 < count; ++gap) {
-            const bool has_after = gap + 2 < count;
-            const stop after = has_after ? stop_at(plan, gap + 2) : stop{};
-            gap_stops around{};
-            if (gap > 0) around.neighbours[around.count++] = before;
-            around.neighbours[around.count++] = left;
-            around.neighbours[around.count++] = right;
-            if (has_after) around.neighbours[around.count++] = after;
-            const ridge found = cusp_between(plan.shape, around, left, right);
-            if (heights != nullptr) heights[gap] = found.height;
+    gaps_ = count > 0 ? count - 1 : 0;
+    // The gaps wholly on the first flank; with both flanks the far flank
+    // mirrors them, and a centre gap between the two lies apart.
+    const std::uint32_t first_flank = plan.both_flanks ? plan.stops_per_flank - 1 : gaps_;
+    const bool has_centre_gap = plan.both_flanks && !plan.centre_reached && gaps_ > 0;
+    // Equal angle steps: past the gaps the bands reach, every gap to the
+    // centre has the two-nose cusp of the step. Whether a gap is past them
+    // (its crossing deeper than the stops around it) changes at most once
+    // over a flank, as the difference of two sines of the angle does over
+    // less than a half turn: so when the flank's last gap is past them,
+    // every gap from the first one past them on is too.
+    const ridge nominal = two_nose_cusp(plan.shape, plan.step / 2);
+    bool shares = plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1;
+    if (shares) {
+        const std::uint32_t last = first_flank - 1;
+        shares = crossing_below_bands(plan.shape, stops_around(plan, last), stop_at(plan, last),
+                                      stop_at(plan, last + 1));
+    }
+    const std::uint32_t walked = shares ? first_flank : gaps_;
+    if (gaps_ > 0) {
+        stop_window window(plan);
+        for (std::uint32_t gap = 0; gap < walked; ++gap, window.next()) {
+            const gap_stops around = window.around();
+            if (shares && crossing_below_bands(plan.shape, around, window.left(), window.right())) {
+                break;
+            }
+            const ridge found = cusp_between(plan.shape, around, window.left(), window.right());
+            kept_.push_back(found.height);
             count_in(found, gap, false);
-            before = left;
-            left = right;
-            right = after;
+        }
+    }
+    if (shares) {
+        mirrored_ = plan.both_flanks;
+        shared_ = nominal.height;
+        const auto first_shared = static_cast<std::uint32_t>(kept_.size());
+        if (first_shared < first_flank) count_in(nominal, first_shared, false);
+        if (has_centre_gap) {
+            centre_gap_ = first_flank;
+            const ridge found = gap_cusp(plan, centre_gap_);
+            centre_ = found.height;
+            count_in(found, centre_gap_, false);
         }
     }
     if (!plan.both_flanks && !plan.centre_reached) {
         count_in(centre_line_gap_cusp(plan), plan.stops_per_flank - 1, true);
     }
-    return result;
 }
 
-worst_ridge worst_cusp(const stop_plan& plan) { return plan_cusps(plan, nullptr); }
+worst_ridge worst_cusp(const stop_plan& plan) { return gap_cusps(plan).worst(); }
 
 stop_plan plan_cusp_steps(const groove_shape& shape, std::uint32_t steps, bool both_flanks) {
     return both_flanks ? plan_equal_sweep(shape, steps) : plan_equal_angles(shape, steps, false);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/stops.hpp"
 
@@ -68,15 +69,40 @@ bool leaves_gaps(const stop_plan& plan);
 // short of the centre line.
 ridge centre_line_gap_cusp(const stop_plan& plan);
 
-// Every gap's cusp, each worked out once and kept in heights[gap] when
-// heights is not null (room for stop_count() - 1), and the worst of them,
-// the centre line's gap of one flank counted (of cusps alike but for
-// rounding, the first).
-// The caller guarantees leaves_gaps(plan).
-worst_ridge plan_cusps(const stop_plan& plan, double* heights);
+// Every gap's cusp of a plan, each worked out once, and the worst of them
+// (the centre line's gap of one flank counted; of cusps alike but for
+// rounding, the first). Equal angle steps leave the same cusp on every gap
+// whose noses' crossing lies deeper than the centres of the stops around
+// it, where no band reaches: those gaps share one two-nose figure, and only
+// the gaps nearer the walls (and a centre gap of its own width) are kept
+// one by one, so that a long plan needs no room per gap. Other plans keep
+// every gap's cusp.
+class gap_cusps {
+public:
+    gap_cusps() = default;
+    // The caller guarantees leaves_gaps(plan).
+    explicit gap_cusps(const stop_plan& plan);
 
-// The worst cusp of a plan that leaves_gaps: plan_cusps without keeping
-// the heights.
+    // The cusp between stops gap and gap + 1; gap + 1 < the plan's stops.
+    double height(std::uint32_t gap) const {
+        if (gap < kept_.size()) return kept_[gap];
+        if (gap == centre_gap_) return centre_;
+        if (mirrored_ && gaps_ - 1 - gap < kept_.size()) return kept_[gaps_ - 1 - gap];
+        return shared_;
+    }
+    const worst_ridge& worst() const { return worst_; }
+
+private:
+    std::vector<double> kept_;  // gaps from the first edge (and their mirror images)
+    std::uint32_t gaps_ = 0;
+    bool mirrored_ = false;                 // the far flank's gaps mirror the first flank's
+    double shared_ = 0.0;                   // every gap not kept
+    std::uint32_t centre_gap_ = MAX_STOPS;  // none
+    double centre_ = 0.0;
+    worst_ridge worst_{};
+};
+
+// The worst cusp of a plan that leaves_gaps.
 worst_ridge worst_cusp(const stop_plan& plan);
 
 // Equal angle steps for a target cusp: the fewest N whose every gap's cusp

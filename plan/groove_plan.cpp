@@ -95,14 +95,8 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
             return refused(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
         }
     }
-    const bool prints_cusps =
-        options.format == output_format::table || options.format == output_format::csv;
-    plan.cusps.clear();
-    plan.worst = {};
-    if (prints_cusps && geometry::leaves_gaps(plan.stops)) {
-        plan.cusps.resize(plan.stops.stop_count() - 1);
-        plan.worst = geometry::plan_cusps(plan.stops, plan.cusps.data());
-    }
+    plan.cusps = {};
+    if (geometry::leaves_gaps(plan.stops)) plan.cusps = geometry::gap_cusps(plan.stops);
     if (options.format == output_format::gcode) return check_program(plan);
     return {};
 }

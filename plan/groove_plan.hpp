@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "conio/conio.hpp"
 #include "geometry/cutpath.hpp"
@@ -21,11 +20,9 @@ struct groove_plan {
     geometry::stop_plan stops;        // every format but cutpath
     geometry::cutpath_input cutpath;  // the cutpath format's accumulated walk
     const char* unit;                 // "in" or "mm"
-    // The table and the CSV print every gap's cusp, worked out once when
-    // the plan is made (cusps[gap], between rows gap + 1 and gap + 2), and
-    // the table the worst of them; the other formats leave them empty.
-    std::vector<double> cusps;
-    geometry::worst_ridge worst;
+    // Every gap's cusp and the worst, worked out once when the plan is
+    // made (not for the cutpath format, nor for a plan without gaps).
+    geometry::gap_cusps cusps;
 };
 
 // A refusal as a value: its status and the one line that says why, for
@@ -65,8 +62,8 @@ struct plan_row {
 };
 
 // Calls visit(row) for every row, in order; each row is computed from its
-// index, its cusp read from the plan. The caller guarantees a plan made for
-// the table or the CSV.
+// index, its cusp read from the plan; the position and the moves only with
+// a placement.
 template <typename Visit>
 void visit_rows(const groove_plan& plan, Visit&& visit) {
     const std::uint32_t count = plan.stops.stop_count();
@@ -77,7 +74,11 @@ void visit_rows(const groove_plan& plan, Visit&& visit) {
         row.number = index + 1;
         row.at = geometry::stop_at(plan.stops, index);
         row.has_cusp = index + 1 < count;
-        if (row.has_cusp) row.cusp.height = plan.cusps[index];
+        if (row.has_cusp) row.cusp.height = plan.cusps.height(index);
+        if (!plan.options.placed) {
+            visit(row);
+            continue;
+        }
         row.position = geometry::position_of(where, plan.shape.tool_radius, row.at);
         row.has_move = index > 0;
         if (row.has_move) {

@@ -144,7 +144,7 @@ finish_load finish_load_of(const groove_plan& plan) {
     finish_load load{0.0, false};
     if (!plan.options.finish_arc || !(plan.shape.path_radius() > 0)) return load;
     const geometry::stop_plan& stops = plan.stops;
-    if (stops.stop_count() > 1) load.depth = geometry::worst_cusp(stops).worst.height;
+    if (stops.stop_count() > 1) load.depth = plan.cusps.worst().worst.height;
     if (!plan.options.both_flanks && !stops.centre_reached) {
         // The finish runs on to the centre line past the last stop.
         const geometry::stop last = geometry::stop_at(stops, stops.stop_count() - 1);

@@ -131,7 +131,7 @@ void write_comments(const program_writer& program) {
     const char* worst = "NONE";
     number_text worst_text{};
     if (geometry::leaves_gaps(plan.stops)) {
-        worst_text = program.at(geometry::worst_cusp(plan.stops).worst.height);
+        worst_text = program.at(plan.cusps.worst().worst.height);
         worst = worst_text.text;
     }
     write_steps(plan, out);

@@ -177,8 +177,7 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     const int legend_lines = plan.options.placed ? LEGEND_LINES + 1 : LEGEND_LINES;
     const double height = legend_top + LEGEND_LINE * legend_lines;
 
-    geometry::worst_ridge worst{};
-    if (geometry::leaves_gaps(plan.stops)) worst = geometry::worst_cusp(plan.stops);
+    const geometry::worst_ridge& worst = plan.cusps.worst();
     double exaggeration = 1.0;
     if (worst.worst.height > 0) {
         const double wanted = RIDGE_SHOWN * radius / worst.worst.height;

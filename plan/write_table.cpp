@@ -81,7 +81,7 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     if (!geometry::leaves_gaps(plan.stops)) {
         block_output::print(out, text::TABLE_NO_CUSP);
     } else {
-        const geometry::worst_ridge& worst = plan.worst;
+        const geometry::worst_ridge& worst = plan.cusps.worst();
         const number_text height = fixed(worst.worst.height, decimals);
         if (worst.at_centre_line) {
             block_output::print(out, text::TABLE_WORST_AT_CENTRE_LINE, height.text, unit,

@@ -316,14 +316,14 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
         ASSERT_EQ(plan::make_plan(options, planned).status, 0);
         const int decimals = options.decimals;
         const geometry::stop_plan& stops = planned.stops;
-        ASSERT_EQ(planned.cusps.size(), stops.stop_count() - 1);
         double highest = 0.0;
         for (std::uint32_t gap = 0; gap + 1 < stops.stop_count(); ++gap) {
             const double searched = geometry::searched_gap_cusp(stops, gap).height;
             highest = std::max(highest, searched);
-            ASSERT_STREQ(plan::fixed(planned.cusps[gap], decimals).text,
-                         plan::fixed(searched, decimals).text)
+            const double kept = planned.cusps.height(gap);
+            ASSERT_STREQ(plan::fixed(kept, decimals).text, plan::fixed(searched, decimals).text)
                 << "gap " << gap;
+            ASSERT_NEAR(kept, searched, 1e-12 * options.groove_radius) << "gap " << gap;
         }
         if (!stops.both_flanks && !stops.centre_reached) {
             geometry::stop_plan mirrored = stops;
@@ -331,7 +331,7 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
             highest = std::max(
                 highest, geometry::searched_gap_cusp(mirrored, stops.stops_per_flank - 1).height);
         }
-        EXPECT_STREQ(plan::fixed(planned.worst.worst.height, decimals).text,
+        EXPECT_STREQ(plan::fixed(planned.cusps.worst().worst.height, decimals).text,
                      plan::fixed(highest, decimals).text);
     }
 }
