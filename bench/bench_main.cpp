@@ -25,6 +25,21 @@ constexpr target TARGETS[] = {
     {"format ", "to_chars", 0.8},
     {"format %6.3lf [-1000,1000)", "snprintf", 0.12},
     {"ndec 1", "conio_format+from_chars", 1.0},
+    {"groove-plan csv 1000000 rows", "floor", 4.0},
+    {"groove-plan table 1000000 rows", "floor", 4.0},
+    {"groove-plan gcode 1000000 rows", "floor", 4.0},
+    {"groove 900001 rows", "unformatted", 1.6},
+    {"groove 900001 rows", "fprintf", 0.16},
+};
+
+// The times we hold ourselves to where no peer does the same work: at most
+// `milliseconds` for each job beginning with `job` (they report in ms).
+struct time_target {
+    const char* job;
+    double milliseconds;
+};
+constexpr time_target TIME_TARGETS[] = {
+    {"cusp plan ", 1000.0},
 };
 
 // The target for `job` against `peer`, or 0 when there is none. A
@@ -69,6 +84,11 @@ public:
                                   ratio <= limit ? "met" : "NOT MET");
                 std::printf("%-44s %14.1f %14.1f %8.3f  vs %s%s\n", job.c_str(), time, other_time,
                             ratio, peer.c_str(), verdict);
+            }
+            for (const time_target& t : TIME_TARGETS) {
+                if (job.rfind(t.job, 0) != 0) continue;
+                std::printf("%-44s %11.1f ms  target <= %.0f ms %s\n", job.c_str(), time,
+                            t.milliseconds, time <= t.milliseconds ? "met" : "NOT MET");
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,13 @@
 namespace {
 
 constexpr double BENCH_ANGULAR_INC = 0.00009;  // 90 / 0.00009 + 1 rows
+// The whole groove run's table: 900,001 rows, counted first as groove
+// counts them.
+constexpr double WHOLE_RUN_ANGULAR_INC = 0.00009999999;
+constexpr std::uint32_t WHOLE_RUN_ROWS = 900001;
+
+// The increment of the benchmark running now.
+double table_increment = BENCH_ANGULAR_INC;
 
 const std::string& table_path() {
     static const bench::temporary_file table("CUTPATH.OUT");
@@ -36,7 +44,7 @@ void set_default_groove() {
     groove_radius = 1.0;
     tool_diameter = 0.25;
     linear_mode = 0;
-    angular_inc = BENCH_ANGULAR_INC;
+    angular_inc = table_increment;
     tool_radius = tool_diameter * HALF;
     path_radius = groove_radius - tool_radius;
 }
@@ -203,18 +211,51 @@ void check_against_reference() {
     if (at != bytes.size()) bench::mismatch_seen() = true;
 }
 
+// The table part of a whole groove run: the rows counted as the increment
+// is checked (the row limit), then the table written.
+void whole_run(benchmark::State& state) {
+    for (auto _ : state) {
+        set_default_groove();
+        const geometry::cutpath_input input{tool_radius, path_radius, false, angular_inc};
+        if (geometry::count_cutpath_rows(input, MAX_ROWS) != WHOLE_RUN_ROWS) {
+            state.SkipWithError("the table does not have its rows");
+            break;
+        }
+        if (!table_open(outfile, table_path().c_str(), table_sync::left_to_the_system)) {
+            state.SkipWithError("cannot write the table file");
+            break;
+        }
+        write_table();
+        if (!table_close(outfile)) state.SkipWithError("cannot write the table file");
+    }
+    state.counters["rows"] = WHOLE_RUN_ROWS;
+}
+
+void with_increment(benchmark::State& state, void (*run)(benchmark::State&), double increment) {
+    table_increment = increment;
+    run(state);
+}
+
 const bool registered = [] {
-    benchmark::RegisterBenchmark("ours/table 1000001 rows", ours)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("fprintf/table 1000001 rows", c_library)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("fwrite/table 1000001 rows", single_fwrite)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("to_chars/table 1000001 rows", rows_put_by<put_in_six>)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("unformatted/table 1000001 rows", unformatted_rows)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("kernel/table 1000001 rows", rows_put_by<put_six_three>)
-        ->Unit(benchmark::kMillisecond);
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+        double increment;
+    } tables[] = {
+        {"ours/table 1000001 rows", ours, BENCH_ANGULAR_INC},
+        {"fprintf/table 1000001 rows", c_library, BENCH_ANGULAR_INC},
+        {"fwrite/table 1000001 rows", single_fwrite, BENCH_ANGULAR_INC},
+        {"to_chars/table 1000001 rows", rows_put_by<put_in_six>, BENCH_ANGULAR_INC},
+        {"unformatted/table 1000001 rows", unformatted_rows, BENCH_ANGULAR_INC},
+        {"kernel/table 1000001 rows", rows_put_by<put_six_three>, BENCH_ANGULAR_INC},
+        {"ours/groove 900001 rows", whole_run, WHOLE_RUN_ANGULAR_INC},
+        {"fprintf/groove 900001 rows", c_library, WHOLE_RUN_ANGULAR_INC},
+        {"unformatted/groove 900001 rows", unformatted_rows, WHOLE_RUN_ANGULAR_INC},
+    };
+    for (const auto& table : tables) {
+        benchmark::RegisterBenchmark(table.name, with_increment, table.run, table.increment)
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

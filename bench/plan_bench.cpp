@@ -1,0 +1,219 @@
+// groove-plan in process, the process's start left out. Its CSV, table and
+// G-code of a million rows, each parsed, planned (every gap's cusp), written
+// and put in its file's place as the program does it but for the sync to
+// the disk (the peers do not sync either), beside a floor loop that
+// computes the same stops and writes rows of the same byte length with no
+// cusp and no conversion. And --cusp plans, searched and written as
+// tables: the slowest searches there are, and a plan of about a million
+// rows.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "block_output/block_output.hpp"
+#include "geometry/stops.hpp"
+#include "plan/groove_plan.hpp"
+#include "plan/options.hpp"
+#include "plan/writers.hpp"
+#include "platform/files.hpp"
+#include "temporary_file.hpp"
+
+namespace {
+
+using arguments = std::vector<const char*>;
+
+block_output::file output;
+plan::groove_plan planned;
+
+const std::string& output_path() {
+    static const bench::temporary_file file("plan.out");
+    return file.path();
+}
+
+// Parses, plans and writes as groove-plan does; false on any refusal or
+// failure.
+bool run_ours(const arguments& given) {
+    arguments argv{"groove-plan"};
+    argv.insert(argv.end(), given.begin(), given.end());
+    plan::plan_options options;
+    const plan::parse_outcome parsed =
+        plan::parse_options(static_cast<int>(argv.size()), argv.data(), options);
+    if (!parsed.run || plan::make_plan(options, planned).status != plan::EXIT_WRITTEN) return false;
+    platform::output_request request;
+    request.sync = false;
+    if (!block_output::open(output, output_path().c_str(), request)) return false;
+    switch (options.format) {
+        case plan::output_format::table: plan::write_table(planned, output); break;
+        case plan::output_format::csv: plan::write_csv(planned, output); break;
+        case plan::output_format::gcode: plan::write_gcode(planned, output); break;
+        default: return false;
+    }
+    return block_output::close(output);
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Our output cut where the stops' rows begin and end: the text before
+// them, each stop's bytes (a table's or a CSV's row, a G-code's plunge),
+// and the text after them.
+struct row_layout {
+    std::string head;
+    std::vector<std::uint32_t> rows;
+    std::string tail;
+    bool whole = false;  // the cuts were found
+};
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        const std::size_t end = bytes.find('\n', from);
+        const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        lines.push_back(bytes.substr(from, next - from));
+        from = next;
+    }
+    return lines;
+}
+
+// A table's and a CSV's stops are their last lines, one each; a G-code
+// plunge begins with its rapid to the stop's Z, and every plunge has as
+// many lines as the first.
+row_layout layout_of(const std::string& bytes, std::uint32_t stops, bool gcode) {
+    const std::vector<std::string> lines = lines_of(bytes);
+    row_layout layout;
+    std::size_t first = lines.size() >= stops ? lines.size() - stops : 0;
+    std::size_t per_stop = 1;
+    if (gcode) {
+        std::vector<std::size_t> starts;
+        for (std::size_t line = 0; line < lines.size() && starts.size() <= stops; ++line) {
+            if (lines[line].rfind("G0 Z", 0) == 0) starts.push_back(line);
+        }
+        if (starts.size() < 2 || starts.size() < stops) return layout;
+        first = starts[0];
+        per_stop = starts[1] - starts[0];
+        for (std::uint32_t stop = 0; stop < stops; ++stop) {
+            if (starts[stop] != first + stop * per_stop) return layout;
+        }
+    }
+    const std::size_t end = first + stops * per_stop;
+    if (end > lines.size()) return layout;
+    for (std::size_t line = 0; line < first; ++line) layout.head += lines[line];
+    for (std::uint32_t stop = 0; stop < stops; ++stop) {
+        std::uint32_t length = 0;
+        for (std::size_t line = 0; line < per_stop; ++line) {
+            length += static_cast<std::uint32_t>(lines[first + stop * per_stop + line].size());
+        }
+        layout.rows.push_back(length);
+    }
+    for (std::size_t line = end; line < lines.size(); ++line) layout.tail += lines[line];
+    layout.whole = true;
+    return layout;
+}
+
+// The same stops, each row a fixed text of its length, through a block of
+// 64 KiB written out whenever it fills.
+bool write_floor(const row_layout& layout, const geometry::stop_plan& stops) {
+    static char block[1 << 16];
+    static const std::string filler(sizeof block, '0');
+    std::FILE* file = std::fopen(output_path().c_str(), "wb");
+    if (file == nullptr) return false;
+    std::fwrite(layout.head.data(), 1, layout.head.size(), file);
+    std::size_t used = 0;
+    const std::uint32_t count = stops.stop_count();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::stop at = geometry::stop_at(stops, index);
+        benchmark::DoNotOptimize(at);
+        const std::uint32_t length = layout.rows[index];
+        if (sizeof block - used < length) {
+            std::fwrite(block, 1, used, file);
+            used = 0;
+        }
+        std::memcpy(block + used, filler.data(), std::min<std::size_t>(length, sizeof block));
+        used += length;
+    }
+    std::fwrite(block, 1, used, file);
+    std::fwrite(layout.tail.data(), 1, layout.tail.size(), file);
+    return std::fclose(file) == 0;
+}
+
+// 90 / 0.00009000009 + 1 stops, one flank.
+const arguments CSV = {"-f", "csv", "--step-deg", "0.00009000009"};
+const arguments TABLE = {"-f", "table", "--step-deg", "0.00009000009"};
+const arguments GCODE = {"-f", "gcode", "--od", "4", "--step-deg", "0.00009000009"};
+
+void ours(benchmark::State& state, const arguments& given) {
+    for (auto _ : state) {
+        if (!run_ours(given)) state.SkipWithError("groove-plan refused or failed");
+    }
+    state.counters["rows"] = planned.stops.stop_count();
+}
+
+void floor(benchmark::State& state, const arguments& given) {
+    if (!run_ours(given)) {
+        state.SkipWithError("groove-plan refused or failed");
+        return;
+    }
+    const std::string bytes = file_bytes(output_path());
+    const bool gcode = std::find(given.begin(), given.end(), std::string("gcode")) != given.end();
+    const geometry::stop_plan stops = planned.stops;
+    const row_layout layout = layout_of(bytes, stops.stop_count(), gcode);
+    if (!layout.whole) {
+        state.SkipWithError("the output's rows were not found");
+        return;
+    }
+    if (!write_floor(layout, stops) || file_bytes(output_path()).size() != bytes.size()) {
+        state.SkipWithError("the floor's file is not as long as ours");
+        return;
+    }
+    for (auto _ : state) {
+        if (!write_floor(layout, stops)) state.SkipWithError("cannot write the floor's file");
+    }
+}
+
+// --cusp: the two slowest searches the search had (noses apart, the bands
+// decide every ridge: -R 10 -d 0.005 --cusp 0.01, and -u mm -R 1.91034
+// -d 0.000251701 --cusp 0.0213229 --flanks both), a plan of 990,636 rows
+// (--cusp 2.2e-12), and bands deciding over 157,079 rows (-d 0.00001
+// --cusp 0.00002).
+const arguments CUSP_WIDE_GROOVE = {"-R", "10", "-d", "0.005", "--cusp", "0.01"};
+const arguments CUSP_FINE_TOOL = {"-u",          "mm",     "-R",        "1.91034",  "-d",
+                                  "0.000251701", "--cusp", "0.0213229", "--flanks", "both"};
+const arguments CUSP_MILLION = {"--cusp", "2.2e-12"};
+const arguments CUSP_BANDS = {"-R", "1", "-d", "0.00001", "--cusp", "0.00002"};
+
+const bool registered = [] {
+    const struct {
+        const char* job;
+        const arguments* given;
+        bool with_floor;  // the --cusp plans are timed alone
+    } jobs[] = {
+        {"groove-plan csv 1000000 rows", &CSV, true},
+        {"groove-plan table 1000000 rows", &TABLE, true},
+        {"groove-plan gcode 1000000 rows", &GCODE, true},
+        {"cusp plan wide groove 3141 rows", &CUSP_WIDE_GROOVE, false},
+        {"cusp plan fine tool 23711 rows", &CUSP_FINE_TOOL, false},
+        {"cusp plan 990636 rows", &CUSP_MILLION, false},
+        {"cusp plan bands 157079 rows", &CUSP_BANDS, false},
+    };
+    for (const auto& job : jobs) {
+        const arguments given = *job.given;
+        benchmark::RegisterBenchmark((std::string("ours/") + job.job).c_str(), ours, given)
+            ->Unit(benchmark::kMillisecond);
+        if (!job.with_floor) continue;
+        benchmark::RegisterBenchmark((std::string("floor/") + job.job).c_str(), floor, given)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
