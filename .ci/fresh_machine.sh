@@ -19,6 +19,7 @@ if [ "${2:-}" != --inside ]; then
     echo "fresh machine: needs root and mount namespaces"; exit 1
   fi
   work=$(mktemp -d /tmp/fresh-machine.XXXXXX)
+  chmod 755 "$work"  # the fault tests run the programs as an ordinary user
   trap 'rm -rf "$work"' EXIT
   # The packages to hide: the script's, but what a fresh machine has; of
   # "a|b" the one installed.
