@@ -291,9 +291,10 @@ inline constexpr char SVG_TEXT[] =
     "<text x=\"%s\" y=\"%s\" font-family=\"sans-serif\" font-size=\"14\">%s</text>\n";
 inline constexpr char SVG_LEGEND_SHAPE[] =
     "groove radius %s %s, tool diameter %s %s, path radius %s %s";
-inline constexpr char SVG_LEGEND_STEPS[] = "%u stops, %s; worst cusp %s %s (rows %u and %u)";
+// The flanks are named on the steps' line above.
+inline constexpr char SVG_LEGEND_STEPS[] = "%u stops; worst cusp %s %s (rows %u and %u)";
 inline constexpr char SVG_LEGEND_STEPS_AT_CENTRE_LINE[] =
-    "%u stop(s), %s; worst cusp %s %s (row %u to its mirror image across the centre line)";
+    "%u stop(s); worst cusp %s %s (row %u to its mirror image across the centre line)";
 inline constexpr char SVG_LEGEND_ONE_STOP[] = "1 stop; no ridge";
 inline constexpr char SVG_LEGEND_RIDGES[] =
     "red: the ridges left standing, drawn %s times their height (blue: the nose at each stop)";

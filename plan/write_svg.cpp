@@ -133,12 +133,10 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     put();
     if (worst.at_centre_line) {
         conio::format(line, sizeof line, text::SVG_LEGEND_STEPS_AT_CENTRE_LINE,
-                      plan.stops.stop_count(),
-                      plan.options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK,
-                      fixed(worst.worst.height, decimals).text, unit, worst.gap + 1);
+                      plan.stops.stop_count(), fixed(worst.worst.height, decimals).text, unit,
+                      worst.gap + 1);
     } else if (plan.stops.stop_count() > 1) {
         conio::format(line, sizeof line, text::SVG_LEGEND_STEPS, plan.stops.stop_count(),
-                      plan.options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK,
                       fixed(worst.worst.height, decimals).text, unit, worst.gap + 1, worst.gap + 2);
     } else {
         conio::format(line, sizeof line, "%s", text::SVG_LEGEND_ONE_STOP);

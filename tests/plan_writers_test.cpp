@@ -188,6 +188,19 @@ TEST_F(PlanWriters, GcodeWarnsOfAFinishDeeperThanTheNoseTakes) {
     }
 }
 
+// The legend names the flanks once, on its steps' line.
+TEST_F(PlanWriters, PictureLegendNamesTheFlanksOnce) {
+    for (const char* flanks : {"one", "both"}) {
+        SCOPED_TRACE(flanks);
+        const std::string picture = run({"-f", "svg", "--flanks", flanks});
+        const std::string named = std::string(flanks) == "one" ? "one flank (edge to centre)"
+                                                               : "both flanks (edge to far edge)";
+        const std::size_t first = picture.find(named);
+        ASSERT_NE(first, std::string::npos) << picture;
+        EXPECT_EQ(picture.find(named, first + 1), std::string::npos) << picture;
+    }
+}
+
 TEST_F(PlanWriters, CycleTimeInTheTableAndThePictureOfAPlacedGroove) {
     EXPECT_EQ(run({}).find("cycle time"), std::string::npos);
     const std::string table = run({"--od", "4", "--rpm", "400"});
