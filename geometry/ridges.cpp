@@ -289,7 +289,7 @@ bool crossing_below_bands(const groove_shape& shape, const gap_stops& around, co
 
 }  // namespace
 
-gap_cusps::gap_cusps(const stop_plan& plan) {
+gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     worst_ = {{0.0, 0.0, true}, 0, true, false, 0, false};
     const double alike = ALIKE * plan.shape.groove_radius;
     const auto count_in = [this, alike](const ridge& found, std::uint32_t gap, bool centre_line) {
@@ -323,7 +323,9 @@ gap_cusps::gap_cusps(const stop_plan& plan) {
         shares = crossing_below_bands(plan.shape, stops_around(plan, last), stop_at(plan, last),
                                       stop_at(plan, last + 1));
     }
-    const std::uint32_t walked = shares ? first_flank : gaps_;
+    // The far flank mirrors the first: only the first is walked, and a
+    // centre gap between them is worked out alone.
+    const std::uint32_t walked = plan.both_flanks ? first_flank : gaps_;
     if (gaps_ > 0) {
         stop_window window(plan);
         for (std::uint32_t gap = 0; gap < walked; ++gap, window.next()) {
@@ -336,17 +338,17 @@ gap_cusps::gap_cusps(const stop_plan& plan) {
             count_in(found, gap, false);
         }
     }
+    const auto first_shared = static_cast<std::uint32_t>(kept_.size());
     if (shares) {
-        mirrored_ = plan.both_flanks;
         shared_ = nominal.height;
-        const auto first_shared = static_cast<std::uint32_t>(kept_.size());
         if (first_shared < first_flank) count_in(nominal, first_shared, false);
-        if (has_centre_gap) {
-            centre_gap_ = first_flank;
-            const ridge found = gap_cusp(plan, centre_gap_);
-            centre_ = found.height;
-            count_in(found, centre_gap_, false);
-        }
+    }
+    mirrored_ = plan.both_flanks;
+    if (has_centre_gap) {
+        centre_gap_ = first_flank;
+        const ridge found = gap_cusp(plan, centre_gap_);
+        centre_ = found.height;
+        count_in(found, centre_gap_, false);
     }
     if (!plan.both_flanks && !plan.centre_reached) {
         count_in(centre_line_gap_cusp(plan), plan.stops_per_flank - 1, true);
@@ -367,23 +369,32 @@ double largest_step_for_cusp(const groove_shape& shape, double target) {
     return 2 * std::acos(std::clamp(cosine, -1.0, 1.0)) / RADIANS_PER_DEGREE;
 }
 
-std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks) {
+std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,
+                             gap_cusps* cusps) {
     if (shape.path_radius() == 0.0) return 1;
     // No ridge stands higher than the groove is deep.
     if (target >= shape.groove_radius) return 1;
     const double sweep = both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
+    // The fewest steps the bands were found to keep within the target, and
+    // their plan's cusps: the count chosen is the fewest that fitted.
+    std::uint32_t banded_steps = MAX_STOPS + 1;
+    gap_cusps banded;
     const auto fits = [&](std::uint32_t steps) {
         // Every gap's cusp is at most the two-nose one of its step: the
         // other plunges can only cut more.
         const ridge closed = two_nose_cusp(shape, sweep / steps / 2);
         if (closed.noses_meet && closed.height <= target) return true;
-        // Else only the bands can keep a gap within the target. They reach
-        // least at the centre line: search from there out to the wall (the
-        // far flank mirrors the first).
+        // Else only the bands can keep every gap within the target. They
+        // reach least at the centre line, where a gap above the target is
+        // found at once; else every gap is worked out.
         const stop_plan plan = plan_cusp_steps(shape, steps, both_flanks);
         const std::uint32_t middle = both_flanks ? (steps - 1) / 2 : steps - 1;
-        for (std::uint32_t gap = middle + 1; gap-- > 0;) {
-            if (gap_cusp(plan, gap).height > target) return false;
+        if (gap_cusp(plan, middle).height > target) return false;
+        gap_cusps found(plan);
+        if (found.worst().worst.height > target) return false;
+        if (steps < banded_steps) {
+            banded_steps = steps;
+            banded = std::move(found);
         }
         return true;
     };
@@ -406,8 +417,9 @@ std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both
         }
         return first * enough + offset;
     };
-    if (!both_flanks) return fewest(1, 0);
-    return std::min(fewest(2, 0), fewest(2, 1));
+    const std::uint32_t steps = both_flanks ? std::min(fewest(2, 0), fewest(2, 1)) : fewest(1, 0);
+    if (cusps != nullptr && steps == banded_steps) *cusps = std::move(banded);
+    return steps;
 }
 
 std::uint32_t steps_for_max_cut(const groove_shape& shape, double max_cut) {

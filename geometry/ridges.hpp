@@ -91,8 +91,11 @@ public:
         return shared_;
     }
     const worst_ridge& worst() const { return worst_; }
+    // False for one made empty, true for one made from a plan.
+    bool worked_out() const { return worked_out_; }
 
 private:
+    bool worked_out_ = false;
     std::vector<double> kept_;  // gaps from the first edge (and their mirror images)
     std::uint32_t gaps_ = 0;
     bool mirrored_ = false;                 // the far flank's gaps mirror the first flank's
@@ -111,8 +114,11 @@ worst_ridge worst_cusp(const stop_plan& plan);
 // odd, and no stop stands at the centre). MAX_STOPS + 1 when more than
 // MAX_STOPS stops would be needed. The search takes the worst cusp of
 // equal steps as never growing when the step shrinks, and so needs a
-// number of trials logarithmic in N.
-std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks);
+// number of trials logarithmic in N. Where it worked out every cusp of the
+// plan it chose (the bands decide them), they are moved to *cusps when
+// cusps is not null (else that is left as it was).
+std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,
+                             gap_cusps* cusps = nullptr);
 
 // The plan of N equal steps as steps_for_cusp counts them.
 stop_plan plan_cusp_steps(const groove_shape& shape, std::uint32_t steps, bool both_flanks);

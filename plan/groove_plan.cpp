@@ -38,6 +38,7 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     plan.options = options;
     plan.unit = options.unit == length_unit::millimetre ? text::UNIT_MM : text::UNIT_INCH;
     plan.shape = {options.groove_radius, options.tool_diameter / 2};
+    plan.cusps = {};
     if (plan.shape.path_radius() < 0) {
         return refused(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text.c_str(),
                        options.radius_text.c_str());
@@ -54,8 +55,9 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
                                               options.step, options.fit, options.both_flanks);
             break;
         case stepping::cusp: {
-            const std::uint32_t steps =
-                geometry::steps_for_cusp(plan.shape, options.step, options.both_flanks);
+            // Where the search worked out the cusps, they are not worked out again.
+            const std::uint32_t steps = geometry::steps_for_cusp(plan.shape, options.step,
+                                                                 options.both_flanks, &plan.cusps);
             if (steps > geometry::MAX_STOPS) {
                 return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text.c_str());
             }
@@ -95,8 +97,9 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
             return refused(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
         }
     }
-    plan.cusps = {};
-    if (geometry::leaves_gaps(plan.stops)) plan.cusps = geometry::gap_cusps(plan.stops);
+    if (!plan.cusps.worked_out() && geometry::leaves_gaps(plan.stops)) {
+        plan.cusps = geometry::gap_cusps(plan.stops);
+    }
     if (options.format == output_format::gcode) return check_program(plan);
     return {};
 }

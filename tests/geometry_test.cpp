@@ -282,11 +282,20 @@ TEST(GeometryRidges, StepsForATargetCusp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.shape.groove_radius << " " << c.target << (c.both ? " both" : ""));
-        const std::uint32_t steps = geometry::steps_for_cusp(c.shape, c.target, c.both);
+        geometry::gap_cusps searched;
+        const std::uint32_t steps = geometry::steps_for_cusp(c.shape, c.target, c.both, &searched);
         EXPECT_EQ(steps, c.steps);
         const geometry::stop_plan plan = geometry::plan_cusp_steps(c.shape, steps, c.both);
         EXPECT_EQ(plan.stop_count(), steps + 1);
         const double worst = geometry::worst_cusp(plan).worst.height;
+        // The cusps the search worked out are the plan's own.
+        if (searched.worked_out()) {
+            const geometry::gap_cusps fresh(plan);
+            EXPECT_EQ(searched.worst().worst.height, worst);
+            for (std::uint32_t gap = 0; gap < steps; gap += 97) {
+                EXPECT_EQ(searched.height(gap), fresh.height(gap));
+            }
+        }
         EXPECT_LE(worst, c.target);
         if (c.cusp > 0) {
             EXPECT_NEAR(worst, c.cusp, 5e-5 * c.shape.groove_radius);
