@@ -21,8 +21,9 @@ if ! printf '%s\n' $sources | xargs -P 4 -n 4 clang-tidy -p "$build" --quiet \
   exit 1
 fi
 # The fuzz targets are built only by the fuzz preset; they need no more
-# than the project's include folders, so they are checked with those.
-if ! clang-tidy --quiet $(git ls-files ':(glob)fuzz/*.cpp') -- -std=c++20 -I. -Itests \
+# than the project's include folders and the build's generated one, so they
+# are checked with those.
+if ! clang-tidy --quiet $(git ls-files ':(glob)fuzz/*.cpp') -- -std=c++20 -I. -Itests -I"$build/generated" \
        >"$build/clang-tidy-fuzz.log" 2>&1; then
   cat "$build/clang-tidy-fuzz.log"
   exit 1

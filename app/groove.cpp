@@ -14,18 +14,11 @@
 #include "platform/terminal.hpp"
 
 const char outfile_name[12] = "CUTPATH.OUT";
-table_file outfile;
-double groove_radius = 0;
-double tool_diameter = 0;
-int linear_mode = 0;
-double linear_inc = 0;
-double angular_inc = 0;
-double tool_radius = 0;
-double path_radius = 0;
-double x_pos = 0;
-double angle_deg = 0;
 
 namespace {
+
+// The table file for the run (its block buffer is too big for the stack).
+table_file outfile;
 
 // ---- The reply's text, kept beside its value. ----
 
@@ -90,36 +83,34 @@ bool holds_decimal_comma(const char* reply) {
     return false;
 }
 
-// What a reply may hold; nullptr when it can be used, else the refusal.
-using value_check = const char* (*)(double value);
+// What a reply may hold, given the answers before it; nullptr when it can
+// be used, else the refusal.
+using value_check = const char* (*)(double value, const groove_inputs& earlier);
 
-const char* check_groove_radius(double value) {
+const char* check_groove_radius(double value, const groove_inputs&) {
     return std::fabs(value) < SIZE_LIMIT ? nullptr : messages::SIZE_REFUSED;
 }
 
-const char* check_tool_diameter(double value) {
+const char* check_tool_diameter(double value, const groove_inputs& earlier) {
     if (!(std::fabs(value) < SIZE_LIMIT)) return messages::SIZE_REFUSED;
-    const double path = groove_radius - value * HALF;
+    const double path = earlier.groove_radius - value * HALF;
     return std::fabs(path) < SIZE_LIMIT ? nullptr : messages::PATH_RADIUS_REFUSED;
 }
 
 // Refuses an increment that would never end the table, or would make it
 // longer than MAX_ROWS rows; the rows are counted as the table will walk
 // them.
-const char* check_increment(double value, bool linear) {
+const char* check_increment(double value, const groove_inputs& earlier) {
     if (!std::isfinite(value)) return messages::INCREMENT_NOT_FINITE;
     if (!(value > 0)) return messages::INCREMENT_NOT_POSITIVE;
-    const double radius = tool_diameter * HALF;
-    const geometry::cutpath_input input{radius, groove_radius - radius, linear, value};
+    const double radius = earlier.tool_diameter * HALF;
+    const geometry::cutpath_input input{radius, earlier.groove_radius - radius, earlier.linear,
+                                        value};
     if (geometry::count_cutpath_rows(input, MAX_ROWS) > MAX_ROWS) {
         return messages::INCREMENT_TOO_SMALL;
     }
     return nullptr;
 }
-
-const char* check_linear_increment(double value) { return check_increment(value, true); }
-
-const char* check_angular_increment(double value) { return check_increment(value, false); }
 
 // Asks until the reply can be used. A refused reply from a script or a
 // file ends the run (REPLY_REFUSED): the lines after it were written for
@@ -127,11 +118,11 @@ const char* check_angular_increment(double value) { return check_increment(value
 // terminal the question is asked again. A refusal once the input has
 // ended ends the run either way (INPUT_ENDED): nothing more can come.
 bool ask_value(const char* label, double* variable, double default_value, const char* units,
-               value_check check) {
+               value_check check, const groove_inputs& earlier) {
     for (;;) {
         conio::vin(label, variable, "lf", default_value, units);
-        const char* refusal =
-            holds_decimal_comma(record.line) ? messages::DECIMAL_COMMA_REFUSED : check(*variable);
+        const char* refusal = holds_decimal_comma(record.line) ? messages::DECIMAL_COMMA_REFUSED
+                                                               : check(*variable, earlier);
         if (refusal == nullptr) return true;
         conio::print("%s", refusal);
         if (conio::input_ended()) {
@@ -187,6 +178,24 @@ int ask_key(const char* prompt) {
     return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key;
 }
 
+std::optional<groove_inputs> ask_inputs() {
+    groove_inputs inputs;
+    if (!ask_value(messages::GROOVE_RADIUS, &inputs.groove_radius, DEFAULT_GROOVE_RADIUS,
+                   messages::INCHES, check_groove_radius, inputs) ||
+        !ask_value(messages::TOOL_DIAMETER, &inputs.tool_diameter, DEFAULT_TOOL_DIAMETER,
+                   messages::INCHES, check_tool_diameter, inputs)) {
+        return std::nullopt;
+    }
+    inputs.linear = ask_key(messages::KEY_PROMPT) == 'l';
+    const bool answered =
+        inputs.linear ? ask_value(messages::LINEAR_INCREMENT, &inputs.increment, DEFAULT_LINEAR_INC,
+                                  messages::INCHES, check_increment, inputs)
+                      : ask_value(messages::ANGULAR_INCREMENT, &inputs.increment,
+                                  DEFAULT_ANGULAR_INC, messages::DEGREES, check_increment, inputs);
+    if (!answered) return std::nullopt;
+    return inputs;
+}
+
 namespace {
 
 // --help or --version among the arguments: the text to show, else nullptr.
@@ -212,28 +221,12 @@ int groove_run(int argc, const char* const* argv) {
     conio::print("%s\n", messages::TITLE);
     if (!table_open(outfile, outfile_name)) return fail(messages::OPEN_FAILED);
 
-    if (!ask_value(messages::GROOVE_RADIUS, &groove_radius, DEFAULT_GROOVE_RADIUS, messages::INCHES,
-                   check_groove_radius) ||
-        !ask_value(messages::TOOL_DIAMETER, &tool_diameter, DEFAULT_TOOL_DIAMETER, messages::INCHES,
-                   check_tool_diameter)) {
+    const std::optional<groove_inputs> inputs = ask_inputs();
+    if (!inputs) {
         table_abandon(outfile);
         return finish(EXIT_FAILED);
     }
-    linear_mode = 0;
-    if (ask_key(messages::KEY_PROMPT) == 'l') linear_mode = 1;
-    const bool answered =
-        linear_mode == 1 ? ask_value(messages::LINEAR_INCREMENT, &linear_inc, DEFAULT_LINEAR_INC,
-                                     messages::INCHES, check_linear_increment)
-                         : ask_value(messages::ANGULAR_INCREMENT, &angular_inc, DEFAULT_ANGULAR_INC,
-                                     messages::DEGREES, check_angular_increment);
-    if (!answered) {
-        table_abandon(outfile);
-        return finish(EXIT_FAILED);
-    }
-
-    tool_radius = tool_diameter * HALF;
-    path_radius = groove_radius - tool_radius;
-    write_table();
+    write_table(outfile, *inputs);
     // The table takes the file's place before the closing message, so that
     // a failed write is reported instead of "Your data is on".
     if (!table_close(outfile)) return fail(messages::WRITE_FAILED);

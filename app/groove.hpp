@@ -1,23 +1,25 @@
-// The groove program: its state, its constants and its routines.
+// The groove program: what its dialogue gathers, its constants and its
+// routines.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/table_file.hpp"
 #include "geometry/cutpath.hpp"
+#include "geometry/limits.hpp"
 
-// ---- Program state: global, living for the whole run. ----
+// The output file's name, relative to the current directory.
 extern const char outfile_name[12];
-extern table_file outfile;
-extern double groove_radius;
-extern double tool_diameter;
-extern int linear_mode;
-extern double linear_inc;
-extern double angular_inc;
-extern double tool_radius;
-extern double path_radius;
-extern double x_pos;
-extern double angle_deg;
+
+// The answers of the dialogue, handed to the table writer. Lengths in
+// inches; the increment is the chosen mode's, in inches or degrees.
+struct groove_inputs {
+    double groove_radius = 0;
+    double tool_diameter = 0;
+    bool linear = false;  // linear increments, else angular ones
+    double increment = 0;
+};
 
 // ---- Constants. ----
 inline constexpr double DEFAULT_GROOVE_RADIUS = 1.0;
@@ -33,15 +35,19 @@ inline constexpr std::int32_t ALERT_DURATION = 100;
 inline constexpr int EXIT_TABLE_WRITTEN = 0;
 inline constexpr int EXIT_FAILED = 1;
 inline constexpr int EXIT_INFORMATION_SHOWN = 0;  // --help, --version
-// The most rows a table may have; smaller increments are refused.
-inline constexpr std::uint32_t MAX_ROWS = 1000000;
-// Sizes from here on could overflow the square of the path radius.
-inline constexpr double SIZE_LIMIT = 1e154;
+// The most rows a table may have (smaller increments are refused), and
+// the sizes refused, as groove-plan refuses them.
+using geometry::MAX_ROWS;
+using geometry::SIZE_LIMIT;
 
 // ---- Routines. ----
 void screen_init();
 int ask_key(const char* prompt);
-void write_table();
+// The four questions; nothing when a reply was refused and the run ends
+// (the refusal has been shown).
+std::optional<groove_inputs> ask_inputs();
+// The whole table into `file`, which stays open.
+void write_table(table_file& file, const groove_inputs& inputs);
 
 // The whole run; gives the exit status. The arguments are read only for
 // --help and --version; any other is ignored.

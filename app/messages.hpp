@@ -1,6 +1,7 @@
 // Every text the groove program shows or writes, in one place.
 #pragma once
 
+#include "geometry/limits.hpp"
 #include "groove/version.hpp"
 
 namespace messages {
@@ -36,13 +37,15 @@ inline constexpr char WAITING_FOR_READER[] = "WAITING UP TO %d SECONDS FOR A REA
 // Refusals at a question. At a terminal the question is then asked again;
 // from a script or a file the run ends with REPLY_REFUSED, and when the
 // input has ended with INPUT_ENDED.
-inline constexpr char SIZE_REFUSED[] = "THE SIZE MUST BE A FINITE NUMBER BELOW 1E154\n";
+inline constexpr char SIZE_REFUSED[] =
+    "THE SIZE MUST BE A FINITE NUMBER BELOW " GROOVE_SIZE_LIMIT_TEXT "\n";
 inline constexpr char PATH_RADIUS_REFUSED[] =
-    "THE PATH RADIUS (GROOVE RADIUS LESS HALF THE TOOL DIAMETER) MUST BE BELOW 1E154\n";
+    "THE PATH RADIUS (GROOVE RADIUS LESS HALF THE TOOL DIAMETER) MUST BE "
+    "BELOW " GROOVE_SIZE_LIMIT_TEXT "\n";
 inline constexpr char INCREMENT_NOT_FINITE[] = "THE INCREMENT MUST BE A FINITE NUMBER\n";
 inline constexpr char INCREMENT_NOT_POSITIVE[] = "THE INCREMENT MUST BE A POSITIVE NUMBER\n";
 inline constexpr char INCREMENT_TOO_SMALL[] =
-    "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN 1000000 ROWS\n";
+    "THE INCREMENT IS TOO SMALL: THE TABLE WOULD HAVE MORE THAN " GROOVE_MAX_ROWS_TEXT " ROWS\n";
 inline constexpr char DECIMAL_COMMA_REFUSED[] =
     "A COMMA IN A NUMBER IS NOT READ AS A DECIMAL POINT: TYPE 1.5, NOT 1,5\n";
 inline constexpr char REPLY_REFUSED[] = "REPLY REFUSED: NO TABLE WRITTEN\n";

@@ -3,16 +3,13 @@
 #include "cutpath_file/cutpath_file.hpp"
 #include "geometry/cutpath.hpp"
 
-void write_table() {
-    const geometry::cutpath_input input{tool_radius, path_radius, linear_mode != 0,
-                                        linear_mode != 0 ? linear_inc : angular_inc};
+void write_table(table_file& file, const groove_inputs& inputs) {
+    const double tool_radius = inputs.tool_diameter * HALF;
+    const double path_radius = inputs.groove_radius - tool_radius;
+    const geometry::cutpath_input input{tool_radius, path_radius, inputs.linear, inputs.increment};
     cutpath_file::write_cutpath_file(
-        [](const auto& format, const auto&... args) {
-            block_output::print(outfile, format, args...);
+        [&file](const auto& format, const auto&... args) {
+            block_output::print(file, format, args...);
         },
-        groove_radius, tool_diameter, input,
-        [](const geometry::cutpath_row& step) {
-            x_pos = step.x_pos;
-            angle_deg = step.angle_deg;
-        });
+        inputs.groove_radius, inputs.tool_diameter, input);
 }

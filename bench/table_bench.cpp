@@ -40,11 +40,21 @@ const std::string& table_path() {
     return table.path();
 }
 
+// The groove every table here is of: groove's defaults in angular steps,
+// and the radii the peers' loops derive as groove's writer does.
+groove_inputs groove;
+double groove_radius = 0;
+double tool_diameter = 0;
+double angular_inc = 0;
+double tool_radius = 0;
+double path_radius = 0;
+table_file outfile;
+
 void set_default_groove() {
-    groove_radius = 1.0;
-    tool_diameter = 0.25;
-    linear_mode = 0;
-    angular_inc = table_increment;
+    groove = groove_inputs{1.0, 0.25, false, table_increment};
+    groove_radius = groove.groove_radius;
+    tool_diameter = groove.tool_diameter;
+    angular_inc = groove.increment;
     tool_radius = tool_diameter * HALF;
     path_radius = groove_radius - tool_radius;
 }
@@ -53,7 +63,7 @@ bool write_ours() {
     set_default_groove();
     // The peers do not sync their files either.
     if (!table_open(outfile, table_path().c_str(), table_sync::left_to_the_system)) return false;
-    write_table();
+    write_table(outfile, groove);
     return table_close(outfile);
 }
 
@@ -225,7 +235,7 @@ void whole_run(benchmark::State& state) {
             state.SkipWithError("cannot write the table file");
             break;
         }
-        write_table();
+        write_table(outfile, groove);
         if (!table_close(outfile)) state.SkipWithError("cannot write the table file");
     }
     state.counters["rows"] = WHOLE_RUN_ROWS;

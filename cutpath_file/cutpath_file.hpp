@@ -21,17 +21,16 @@ inline constexpr char HEADING_DOC[] = "DOC";
 
 // Writes the header lines, then one row per step of the accumulated walk.
 // print(format, args...) takes a format text or a conio::compiled_format
-// with its numbers; on_row(row) sees each row before it is printed.
-template <typename Print, typename OnRow>
+// with its numbers.
+template <typename Print>
 void write_cutpath_file(Print&& print, double groove_radius, double tool_diameter,
-                        const geometry::cutpath_input& input, OnRow&& on_row) {
+                        const geometry::cutpath_input& input) {
     // The row format is parsed when the program is compiled.
     constexpr conio::compiled_format<FILE_ROW> row;
     print(FILE_GROOVE_RADIUS, groove_radius);
     print(FILE_TOOL_DIAMETER, tool_diameter);
     print(FILE_HEADINGS, HEADING_X, HEADING_DOC);
     geometry::walk_cutpath(input, [&](const geometry::cutpath_row& step) {
-        on_row(step);
         print(row, step.x_pos, step.doc);
         return true;
     });

@@ -33,12 +33,6 @@ std::int32_t fast_clock(void*) {
 }
 const platform::hardware_io QUIET_HARDWARE{no_port, no_write, fast_clock, nullptr};
 
-void reset_program_state() {
-    groove_radius = tool_diameter = linear_inc = angular_inc = tool_radius = path_radius = 0;
-    x_pos = angle_deg = 0;
-    linear_mode = 0;
-}
-
 bool reads_as_number(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -99,7 +93,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    reset_program_state();
     const std::string before = read_table();
     console_capture console(std::string(reinterpret_cast<const char*>(data), size));
     const int status = groove_run();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "geometry/limits.hpp"
+
 namespace geometry {
 
 // The correctly rounded pi / 180, for everything but the groove table's
@@ -14,8 +16,8 @@ inline constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
 // Linear and angular counts allow this relative slack, so that a step that
 // divides the span in decimal (0.875 / 0.0625) lands on its last stop.
 inline constexpr double STEP_TOLERANCE = 1e-9;
-// The most stops a plan may hold.
-inline constexpr std::uint32_t MAX_STOPS = 1000000;
+// The most stops a plan may hold: the rows of its table.
+inline constexpr std::uint32_t MAX_STOPS = MAX_ROWS;
 
 enum class step_kind : std::uint8_t { linear, angular };
 

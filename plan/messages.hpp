@@ -1,6 +1,7 @@
 // Every text groove-plan shows or writes, in one place.
 #pragma once
 
+#include "geometry/limits.hpp"
 #include "groove/version.hpp"
 
 namespace plan_messages {
@@ -27,7 +28,7 @@ inline constexpr char NOT_A_NUMBER[] = "%s %s: not a number";
 inline constexpr char NOT_POSITIVE[] = "%s %s: must be a finite number above 0";
 inline constexpr char NOT_FINITE[] = "%s %s: must be a finite number";
 inline constexpr char NEGATIVE[] = "%s %s: must be a finite number of 0 or more";
-inline constexpr char TOO_LARGE[] = "%s %s: must be below 1e154";
+inline constexpr char TOO_LARGE[] = "%s %s: must be below " GROOVE_SIZE_LIMIT_TEXT;
 inline constexpr char BAD_DECIMALS[] = "%s %s: must be a whole number from 0 to 9";
 inline constexpr char NOT_WHOLE[] = "%s %s: must be a whole number from %ld to %ld";
 inline constexpr char TWO_FEEDS[] = "--feed and --feed-per-min: give one of them";
@@ -52,15 +53,18 @@ inline constexpr char COORDINATE_LOST[] =
     "the last decimal)";
 inline constexpr char FEED_ROUNDS_TO_ZERO[] = "%s %G: rounds to 0 at %d decimals";
 inline constexpr char TOO_MANY_CHORDS[] =
-    "--dialect g1: the finish would need more than 1000000 chords (give --finish none)";
+    "--dialect g1: the finish would need more than " GROOVE_MAX_ROWS_TEXT
+    " chords (give --finish none)";
 inline constexpr char TWO_STEPPINGS[] =
     "%s and %s: give at most one of --step-x, --step-deg, --cusp, --max-cut";
 inline constexpr char OD_AND_BORE[] = "--od and --bore: give one of them";
 inline constexpr char NEEDS_PLACEMENT[] = "%s %s: needs --od or --bore";
 inline constexpr char NOT_FOR_FORMAT[] = "%s %s: cannot be honoured by -f %s";
 inline constexpr char GCODE_NEEDS_PLACEMENT[] = "-f gcode: needs --od or --bore";
-inline constexpr char TOO_MANY_ROWS[] = "%s %s: the plan would have more than 1000000 rows";
-inline constexpr char CUSP_TOO_SMALL[] = "--cusp %s: the plan would have more than 1000000 rows";
+inline constexpr char TOO_MANY_ROWS[] =
+    "%s %s: the plan would have more than " GROOVE_MAX_ROWS_TEXT " rows";
+inline constexpr char CUSP_TOO_SMALL[] =
+    "--cusp %s: the plan would have more than " GROOVE_MAX_ROWS_TEXT " rows";
 // Impossible geometry: status 3.
 inline constexpr char TOOL_TOO_WIDE[] =
     "--tool %s: a tool of this diameter is wider than the groove (radius %s)";

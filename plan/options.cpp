@@ -21,7 +21,7 @@ namespace {
 
 namespace text = plan_messages;
 
-constexpr double SIZE_LIMIT = 1e154;
+using geometry::SIZE_LIMIT;
 constexpr int MAX_DECIMALS = 9;
 constexpr std::size_t LINE_SIZE = REFUSAL_SIZE;
 

@@ -10,8 +10,7 @@ void write_cutpath(const groove_plan& plan, block_output::file& out) {
         [&out](const auto& format, const auto&... args) {
             block_output::print(out, format, args...);
         },
-        plan.options.groove_radius, plan.options.tool_diameter, plan.cutpath,
-        [](const geometry::cutpath_row&) {});
+        plan.options.groove_radius, plan.options.tool_diameter, plan.cutpath);
 }
 
 }  // namespace plan
