@@ -83,18 +83,13 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
         if (!geometry::placement_fits(where, plan.stops, 0.0)) {
             const geometry::stop deepest =
                 geometry::stop_at(plan.stops, plan.stops.stops_per_flank - 1);
-            const number_text diameter =
-                fixed(geometry::tip_diameter(where, deepest.doc), options.decimals);
-            char given[64];
-            conio::format(given, sizeof given, "%g", where.diameter);
             return refused(EXIT_GEOMETRY, text::TIP_BELOW_AXIS,
-                           where.side == geometry::groove_side::bore ? "--bore" : "--od", given,
-                           diameter.text);
+                           where.side == geometry::groove_side::bore ? "--bore" : "--od",
+                           where.diameter, options.decimals,
+                           geometry::tip_diameter(where, deepest.doc));
         }
         if (!geometry::placement_fits(where, plan.stops, clearance)) {
-            char given[64];
-            conio::format(given, sizeof given, "%g", clearance);
-            return refused(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, given);
+            return refused(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, clearance);
         }
     }
     if (!plan.cusps.worked_out() && geometry::leaves_gaps(plan.stops)) {

@@ -161,17 +161,14 @@ cycle_time cycle_time_of(const groove_plan& plan) {
     const program_frame frame = frame_of(plan);
     double rapid = 0;  // length at the rapid rate
     double feed = 0;   // length at the feed
-    const std::uint32_t count = plan.stops.stop_count();
     double z = frame.has_front ? frame.front_z
                                : geometry::stop_z(where, tool, geometry::stop_at(plan.stops, 0).x);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const geometry::lathe_position at =
-            geometry::position_of(where, tool, geometry::stop_at(plan.stops, index));
-        const double plunge = std::fabs(frame.clearance_x - at.tip_diameter) / 2;
-        rapid += std::fabs(at.z - z) + plunge;
+    visit_rows(plan, [&](const plan_row& row) {
+        const double plunge = std::fabs(frame.clearance_x - row.position.tip_diameter) / 2;
+        rapid += std::fabs(row.position.z - z) + plunge;
         feed += plunge;
-        z = at.z;
-    }
+        z = row.position.z;
+    });
     const double path = plan.shape.path_radius();
     if (options.finish_arc && path > 0) {
         const double edge_z = geometry::stop_z(where, tool, path);

@@ -69,9 +69,9 @@ inline constexpr char CUSP_TOO_SMALL[] =
 inline constexpr char TOOL_TOO_WIDE[] =
     "--tool %s: a tool of this diameter is wider than the groove (radius %s)";
 inline constexpr char TIP_BELOW_AXIS[] =
-    "%s %s: the tip would go below the axis (diameter %s at the deepest stop)";
+    "%s %g: the tip would go below the axis (diameter %.*f at the deepest stop)";
 inline constexpr char CLEARANCE_BELOW_AXIS[] =
-    "--clearance %s: the clearance diameter in the bore would be below 0";
+    "--clearance %g: the clearance diameter in the bore would be below 0";
 inline constexpr char BORE_TOO_SMALL[] =
     "--bore %G: the tool's nose (diameter %G) with the clearance %G either side does not "
     "go into it";
@@ -89,13 +89,14 @@ inline constexpr char WAITING_FOR_READER[] = "%s: waiting up to %d seconds for a
 inline constexpr char TABLE_TITLE[] =
     "groove-plan " GROOVE_VERSION_TEXT ": plunge stops of a full-radius groove\n";
 inline constexpr char TABLE_SHAPE[] =
-    "groove radius %s %s, tool diameter %s %s, path radius (groove radius - tool radius) %s %s\n";
-inline constexpr char TABLE_STEP_X[] = "steps: %s %s of x (given %s%s), %s";
-inline constexpr char TABLE_STEP_DEG[] = "steps: %s deg (given %s%s), %s";
+    "groove radius %.*f %s, tool diameter %.*f %s, path radius (groove radius - tool radius) %.*f "
+    "%s\n";
+inline constexpr char TABLE_STEP_X[] = "steps: %.*f %s of x (given %s%s), %s";
+inline constexpr char TABLE_STEP_DEG[] = "steps: %.*f deg (given %s%s), %s";
 inline constexpr char TABLE_STEP_CUSP[] =
-    "steps: %s deg, the fewest equal steps whose every ridge is at most %s %s, %s";
+    "steps: %.*f deg, the fewest equal steps whose every ridge is at most %s %s, %s";
 inline constexpr char TABLE_STEP_MAX_CUT[] =
-    "steps: %s deg, the fewest equal steps of at most %s %s along the centre path, %s";
+    "steps: %.*f deg, the fewest equal steps of at most %s %s along the centre path, %s";
 inline constexpr char TABLE_STEP_LINE[] = "%s, %u rows\n";
 inline constexpr char FITTED[] = ", fitted to land on the edge and the centre";
 inline constexpr char ONE_FLANK[] = "one flank (edge to centre)";
@@ -104,9 +105,9 @@ inline constexpr char TABLE_AXES[] =
     "x: the nose centre's lateral position from the groove's centre line, + toward the first "
     "edge; doc: the tip's depth below the arc's centre; cusp: the ridge left toward the next "
     "row\n";
-inline constexpr char TABLE_WORST[] = "worst cusp %s %s, between rows %u and %u\n";
+inline constexpr char TABLE_WORST[] = "worst cusp %.*f %s, between rows %u and %u\n";
 inline constexpr char TABLE_WORST_AT_CENTRE_LINE[] =
-    "worst cusp %s %s, between row %u and its mirror image across the centre line (cutting "
+    "worst cusp %.*f %s, between row %u and its mirror image across the centre line (cutting "
     "either flank leaves it)\n";
 inline constexpr char TABLE_NO_CUSP[] = "worst cusp: none (one stop)\n";
 inline constexpr char TABLE_NOSES_APART[] =
@@ -116,7 +117,7 @@ inline constexpr char TABLE_NOSES_APART_AT_CENTRE_LINE[] =
     "warning: the noses of row %u and its mirror image across the centre line do not meet; there "
     "the plunges' straight sides decide the ridge\n";
 inline constexpr char TABLE_PLACEMENT[] =
-    "%s %s %s, arc centre %s %s below the surface, groove centre line at Z %s\n";
+    "%s %.*f %s, arc centre %.*f %s below the surface, groove centre line at Z %.*f\n";
 inline constexpr char OUTSIDE_DIAMETER[] = "outside diameter";
 inline constexpr char BORE_DIAMETER[] = "bore diameter";
 inline constexpr char TABLE_Z_RULE[] =
@@ -145,24 +146,27 @@ inline constexpr char CSV_PLACED_DIAMETER[] = ",z,x_dia,dz,dx";
 inline constexpr char CSV_PLACED_RADIUS[] = ",z,x_rad,dz,dx";
 inline constexpr char CSV_LINE_END[] = "\r\n";
 
-// G-code. Comments hold upper case letters, digits, blanks and . , + - / only:
-// no ";" (the end of a block to Fanuc-family software) and no ":" (a
-// program number in ISO code).
+// G-code. Every length is written "%#.*f" from a value on the printed
+// grid: the point even at 0 decimals, never a negative zero. Comments hold
+// upper case letters, digits, blanks and . , + - / only: no ";" (the end of
+// a block to Fanuc-family software) and no ":" (a program number in ISO
+// code).
 inline constexpr char GCODE_PERCENT[] = "%%\n";
 inline constexpr char GCODE_PROGRAM_NUMBER[] = "O%04d (GROOVE-PLAN)\n";
 inline constexpr char GCODE_SHAPE[] =
-    "(GROOVE RADIUS %s, TOOL DIAMETER %s, PATH RADIUS %s, UNITS %s)\n";
-inline constexpr char GCODE_STEPS[] = "(%u PLUNGES, %s, WORST CUSP %s)\n";
-inline constexpr char GCODE_STEP_X[] = "(STEPS OF %s ALONG X%s)\n";
-inline constexpr char GCODE_STEP_DEG[] = "(STEPS OF %s DEG%s)\n";
+    "(GROOVE RADIUS %#.*f, TOOL DIAMETER %#.*f, PATH RADIUS %#.*f, UNITS %s)\n";
+inline constexpr char GCODE_STEPS[] = "(%u PLUNGES, %s, WORST CUSP %#.*f)\n";
+inline constexpr char GCODE_STEPS_ONE_STOP[] = "(%u PLUNGES, %s, WORST CUSP NONE)\n";
+inline constexpr char GCODE_STEP_X[] = "(STEPS OF %#.*f ALONG X%s)\n";
+inline constexpr char GCODE_STEP_DEG[] = "(STEPS OF %.*f DEG%s)\n";
 inline constexpr char GCODE_STEP_CUSP[] =
-    "(STEPS OF %s DEG, THE FEWEST FOR A CUSP OF AT MOST %.6G)\n";
+    "(STEPS OF %.*f DEG, THE FEWEST FOR A CUSP OF AT MOST %.6G)\n";
 inline constexpr char GCODE_STEP_MAX_CUT[] =
-    "(STEPS OF %s DEG, THE FEWEST FOR A CUT OF AT MOST %.6G ALONG THE CENTRE PATH)\n";
+    "(STEPS OF %.*f DEG, THE FEWEST FOR A CUT OF AT MOST %.6G ALONG THE CENTRE PATH)\n";
 inline constexpr char GCODE_FITTED[] = ", FITTED TO THE EDGE AND THE CENTRE";
 inline constexpr char GCODE_PLACEMENT[] =
-    "(%s %s, ARC CENTRE %s BELOW THE SURFACE, GROOVE CENTRE LINE Z%s)\n";
-inline constexpr char GCODE_FACE[] = "(FACE OF THE PART AT Z%s)\n";
+    "(%s %#.*f, ARC CENTRE %#.*f BELOW THE SURFACE, GROOVE CENTRE LINE Z%#.*f)\n";
+inline constexpr char GCODE_FACE[] = "(FACE OF THE PART AT Z%#.*f)\n";
 inline constexpr char GCODE_OUTSIDE[] = "OUTSIDE DIAMETER";
 inline constexpr char GCODE_BORE[] = "BORE";
 inline constexpr char GCODE_Z_RULE[] =
@@ -175,21 +179,21 @@ inline constexpr char GCODE_SPINDLE_RPM[] = "(SPINDLE %d RPM %s%s, COOLANT %s)\n
 inline constexpr char GCODE_SPINDLE_CSS[] =
     "(SPINDLE AT %d %s SURFACE SPEED, AT MOST %d RPM, %s, COOLANT %s)\n";
 inline constexpr char GCODE_DEFAULT_SPEED[] = ", THE DEFAULT - SET IT FOR THE PART";
-inline constexpr char GCODE_FEED[] = "(CLEARANCE DIAMETER %s, FEED %s PER %s)\n";
+inline constexpr char GCODE_FEED[] = "(CLEARANCE DIAMETER %#.*f, FEED %#.*f PER %s)\n";
 inline constexpr char GCODE_PER_REV[] = "REV";
 inline constexpr char GCODE_PER_MIN[] = "MINUTE";
-inline constexpr char GCODE_START_ABOVE[] = "(START WITH THE TOOL AT X%s OR ABOVE)\n";
+inline constexpr char GCODE_START_ABOVE[] = "(START WITH THE TOOL AT X%#.*f OR ABOVE)\n";
 inline constexpr char GCODE_START_ABOVE_OR_FRONT[] =
-    "(START WITH THE TOOL AT X%s OR ABOVE, OR IN FRONT OF THE FACE AT Z%s OR MORE)\n";
+    "(START WITH THE TOOL AT X%#.*f OR ABOVE, OR IN FRONT OF THE FACE AT Z%#.*f OR MORE)\n";
 inline constexpr char GCODE_START_FRONT[] =
-    "(START WITH THE TOOL IN FRONT OF THE FACE, AT Z%s OR MORE)\n";
+    "(START WITH THE TOOL IN FRONT OF THE FACE, AT Z%#.*f OR MORE)\n";
 inline constexpr char GCODE_END_HOME[] = "(ENDS AT THE REFERENCE POINT, X FIRST, THEN Z)\n";
 inline constexpr char GCODE_END_HOME_LINUXCNC[] =
     "(ENDS AT THE G28 POSITION, X FIRST, THEN Z - SET IT WITH G28.1 CLEAR OF THE PART)\n";
-inline constexpr char GCODE_END_STAY[] = "(ENDS AT X%s Z%s)\n";
-inline constexpr char GCODE_CYCLE_TIME[] = "(CYCLE TIME ABOUT %s, RAPIDS AT %s PER MINUTE)\n";
+inline constexpr char GCODE_END_STAY[] = "(ENDS AT X%#.*f Z%#.*f)\n";
+inline constexpr char GCODE_CYCLE_TIME[] = "(CYCLE TIME ABOUT %s, RAPIDS AT %#.*f PER MINUTE)\n";
 inline constexpr char GCODE_DEEP_FINISH[] =
-    "(WARNING, THE FINISH CUTS UP TO %s DEEP, MORE THAN A QUARTER OF THE TOOL DIAMETER - STEP "
+    "(WARNING, THE FINISH CUTS UP TO %#.*f DEEP, MORE THAN A QUARTER OF THE TOOL DIAMETER - STEP "
     "FINER OR ROUGH FIRST)\n";
 inline constexpr char GCODE_ONE_FLANK[] = "ONE FLANK";
 inline constexpr char GCODE_BOTH_FLANKS[] = "BOTH FLANKS";
@@ -221,7 +225,7 @@ inline constexpr char GCODE_LINUXCNC_TOOL[] = "T%d M6 G43\n";
 inline constexpr char GCODE_LINUXCNC_RPM[] = "G97 S%d %s\n";
 inline constexpr char GCODE_LINUXCNC_CSS[] = "G96 D%d S%d %s\n";
 inline constexpr char GCODE_LINUXCNC_STOP[] = "M5 M9\n";
-inline constexpr char GCODE_LINUXCNC_HOME[] = "G28 X%s\nG28 Z%s\n";
+inline constexpr char GCODE_LINUXCNC_HOME[] = "G28 X%#.*f\nG28 Z%#.*f\n";
 inline constexpr char GCODE_LINUXCNC_END[] = "M2\n";
 inline constexpr char GCODE_G1_MODES[] = "G90\n";
 inline constexpr char GCODE_G1_RPM[] = "M3 S%d\n";
@@ -237,17 +241,17 @@ inline constexpr char GCODE_M4[] = "M4";
 inline constexpr char GCODE_FLOOD[] = "M8\n";
 inline constexpr char GCODE_MIST[] = "M7\n";
 // Moves.
-inline constexpr char GCODE_RAPID_Z[] = "G0 Z%s\n";
-inline constexpr char GCODE_RAPID_X[] = "G0 X%s\n";
-inline constexpr char GCODE_FEED_X[] = "G1 X%s F%s\n";
-inline constexpr char GCODE_FEED_ZX[] = "G1 Z%s X%s\n";
+inline constexpr char GCODE_RAPID_Z[] = "G0 Z%#.*f\n";
+inline constexpr char GCODE_RAPID_X[] = "G0 X%#.*f\n";
+inline constexpr char GCODE_FEED_X[] = "G1 X%#.*f F%#.*f\n";
+inline constexpr char GCODE_FEED_ZX[] = "G1 Z%#.*f X%#.*f\n";
 inline constexpr char GCODE_FINISH[] = "(FINISH, THE TIP ROUND THE ARC TO THE %s)\n";
 inline constexpr char GCODE_NO_FINISH[] =
     "(NO FINISH ARC, THE PATH RADIUS ROUNDS TO 0 AT THESE DECIMALS)\n";
 inline constexpr char GCODE_TO_CENTRE[] = "CENTRE";
 inline constexpr char GCODE_TO_FAR_EDGE[] = "FAR EDGE";
-inline constexpr char GCODE_ARC[] = "%s X%s Z%s I%s K%s\n";
-inline constexpr char GCODE_CHORDS[] = "(FINISH AS %u G1 CHORDS, WITHIN %s OF THE ARC)\n";
+inline constexpr char GCODE_ARC[] = "%s X%#.*f Z%#.*f I%#.*f K%#.*f\n";
+inline constexpr char GCODE_CHORDS[] = "(FINISH AS %u G1 CHORDS, WITHIN %.*f OF THE ARC)\n";
 
 // The cycle time, as the table and the picture give it.
 inline constexpr char TABLE_CYCLE_TIME[] =
@@ -267,43 +271,44 @@ inline constexpr char TIME_MINUTES_UPPER[] = "%d MIN %02d S";
 inline constexpr char TIME_TOO_LONG[] = "over 1000000 h";
 inline constexpr char TIME_TOO_LONG_UPPER[] = "OVER 1000000 H";
 
-// The SVG picture.
+// The SVG picture: its coordinates at 2 decimals.
 inline constexpr char SVG_START[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%s\" height=\"%s\" "
-    "viewBox=\"0 0 %s %s\">\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.2f\" height=\"%.2f\" "
+    "viewBox=\"0 0 %.2f %.2f\">\n"
     "<title>groove-plan: section of the groove</title>\n"
-    "<rect x=\"0\" y=\"0\" width=\"%s\" height=\"%s\" fill=\"#ffffff\"/>\n";
+    "<rect x=\"0\" y=\"0\" width=\"%.2f\" height=\"%.2f\" fill=\"#ffffff\"/>\n";
 inline constexpr char SVG_PART[] =
-    "<path d=\"M %s %s L %s %s L %s %s A %s %s 0 0 0 %s %s L %s %s L %s %s L %s %s L %s %s Z\" "
+    "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f L %.2f %.2f L %.2f "
+    "%.2f L %.2f %.2f L %.2f %.2f Z\" "
     "fill=\"#c8ccd2\" stroke=\"#30343a\" stroke-width=\"1.5\"/>\n";
 inline constexpr char SVG_RIDGES_START[] = "<path fill=\"#d02020\" fill-opacity=\"0.85\" d=\"";
-inline constexpr char SVG_ARC_BACK[] = "A %s %s 0 0 0 %s %s Z ";
-inline constexpr char SVG_MOVE[] = "M %s %s ";
-inline constexpr char SVG_LINE[] = "L %s %s ";
+inline constexpr char SVG_ARC_BACK[] = "A %.2f %.2f 0 0 0 %.2f %.2f Z ";
+inline constexpr char SVG_MOVE[] = "M %.2f %.2f ";
+inline constexpr char SVG_LINE[] = "L %.2f %.2f ";
 inline constexpr char SVG_RIDGES_END[] = "\"/>\n";
 inline constexpr char SVG_NOSE[] =
-    "<circle cx=\"%s\" cy=\"%s\" r=\"%s\" fill=\"none\" stroke=\"#1060c0\" "
+    "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"none\" stroke=\"#1060c0\" "
     "stroke-width=\"0.8\"/>\n";
 inline constexpr char SVG_PATH_ARC[] =
-    "<path d=\"M %s %s A %s %s 0 0 1 %s %s\" fill=\"none\" stroke=\"#1060c0\" "
+    "<path d=\"M %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f\" fill=\"none\" stroke=\"#1060c0\" "
     "stroke-width=\"0.6\" stroke-dasharray=\"4 3\"/>\n";
 inline constexpr char SVG_SCALE[] =
-    "<path d=\"M %s %s L %s %s\" stroke=\"#000000\" stroke-width=\"3\"/>\n"
-    "<text x=\"%s\" y=\"%s\" font-family=\"sans-serif\" font-size=\"14\">%s %s</text>\n";
+    "<path d=\"M %.2f %.2f L %.2f %.2f\" stroke=\"#000000\" stroke-width=\"3\"/>\n"
+    "<text x=\"%.2f\" y=\"%.2f\" font-family=\"sans-serif\" font-size=\"14\">%.*f %s</text>\n";
 inline constexpr char SVG_TEXT[] =
-    "<text x=\"%s\" y=\"%s\" font-family=\"sans-serif\" font-size=\"14\">%s</text>\n";
+    "<text x=\"%.2f\" y=\"%.2f\" font-family=\"sans-serif\" font-size=\"14\">%s</text>\n";
 inline constexpr char SVG_LEGEND_SHAPE[] =
-    "groove radius %s %s, tool diameter %s %s, path radius %s %s";
+    "groove radius %.*f %s, tool diameter %.*f %s, path radius %.*f %s";
 // The flanks are named on the steps' line above.
-inline constexpr char SVG_LEGEND_STEPS[] = "%u stops; worst cusp %s %s (rows %u and %u)";
+inline constexpr char SVG_LEGEND_STEPS[] = "%u stops; worst cusp %.*f %s (rows %u and %u)";
 inline constexpr char SVG_LEGEND_STEPS_AT_CENTRE_LINE[] =
-    "%u stop(s); worst cusp %s %s (row %u to its mirror image across the centre line)";
+    "%u stop(s); worst cusp %.*f %s (row %u to its mirror image across the centre line)";
 inline constexpr char SVG_LEGEND_ONE_STOP[] = "1 stop; no ridge";
 inline constexpr char SVG_LEGEND_RIDGES[] =
-    "red: the ridges left standing, drawn %s times their height (blue: the nose at each stop)";
+    "red: the ridges left standing, drawn %.0f times their height (blue: the nose at each stop)";
 inline constexpr char SVG_LEGEND_PLACEMENT[] =
-    "%s %s %s, groove centre line at Z %s; a stop's Z is that + x, the first edge (right) "
+    "%s %.*f %s, groove centre line at Z %.*f; a stop's Z is that + x, the first edge (right) "
     "toward +Z";
 inline constexpr char SVG_LEGEND_TIME[] = "cycle time about %s";
 inline constexpr char SVG_END[] = "</svg>\n";

@@ -11,7 +11,6 @@
 
 #include "plan/lathe_program.hpp"
 #include "plan/messages.hpp"
-#include "plan/numbers.hpp"
 #include "plan/writers.hpp"
 
 namespace plan {
@@ -24,21 +23,6 @@ constexpr int ANGLE_DECIMALS = 4;
 constexpr double HALF_TURN_DEG = 180.0;
 constexpr double QUARTER_TURN_DEG = 90.0;
 
-// A length on the printed grid, with its decimal point even at 0
-// decimals: a Fanuc-type control reads "X102" as 102 least increments.
-number_text coordinate(double value, int decimals) {
-    number_text out = fixed(on_grid(value, decimals), decimals);
-    if (decimals == 0) {
-        std::size_t end = 0;
-        while (out.text[end] != '\0') ++end;
-        if (end + 1 < NUMBER_SIZE) {
-            out.text[end] = '.';
-            out.text[end + 1] = '\0';
-        }
-    }
-    return out;
-}
-
 struct program_writer {
     const groove_plan& plan;
     block_output::file& out;
@@ -46,34 +30,38 @@ struct program_writer {
     int decimals;
     bool fanuc, linuxcnc;
 
-    number_text at(double value) const { return coordinate(value, decimals); }
-    void rapid_z(double z) { block_output::print(out, text::GCODE_RAPID_Z, at(z).text); }
-    void rapid_x(double x) { block_output::print(out, text::GCODE_RAPID_X, at(x).text); }
-    void feed_x(double x) {
-        block_output::print(out, text::GCODE_FEED_X, at(x).text, at(plan.options.feed).text);
+    // A length as the control reads it, for a "%#.*f" after the decimals.
+    double at(double value) const { return on_grid(value, decimals); }
+    template <typename... Args>
+    void print(const char* format, const Args&... args) const {
+        block_output::print(out, format, args...);
     }
-    void feed_zx(double z, double x) {
-        block_output::print(out, text::GCODE_FEED_ZX, at(z).text, at(x).text);
+    void rapid_z(double z) const { print(text::GCODE_RAPID_Z, decimals, at(z)); }
+    void rapid_x(double x) const { print(text::GCODE_RAPID_X, decimals, at(x)); }
+    void feed_x(double x) const {
+        print(text::GCODE_FEED_X, decimals, at(x), decimals, at(plan.options.feed));
+    }
+    void feed_zx(double z, double x) const {
+        print(text::GCODE_FEED_ZX, decimals, at(z), decimals, at(x));
     }
 };
 
-void write_steps(const groove_plan& plan, block_output::file& out) {
-    const plan_options& options = plan.options;
-    const number_text angle = fixed(plan.stops.step, ANGLE_DECIMALS);
+void write_steps(const program_writer& program) {
+    const plan_options& options = program.plan.options;
+    const double step = program.plan.stops.step;
     const char* fitted = options.fit ? text::GCODE_FITTED : "";
     switch (options.step_by) {
         case stepping::step_x:
-            block_output::print(out, text::GCODE_STEP_X,
-                                coordinate(plan.stops.step, options.decimals).text, fitted);
+            program.print(text::GCODE_STEP_X, program.decimals, program.at(step), fitted);
             return;
         case stepping::step_deg:
-            block_output::print(out, text::GCODE_STEP_DEG, angle.text, fitted);
+            program.print(text::GCODE_STEP_DEG, ANGLE_DECIMALS, step, fitted);
             return;
         case stepping::cusp:
-            block_output::print(out, text::GCODE_STEP_CUSP, angle.text, options.step);
+            program.print(text::GCODE_STEP_CUSP, ANGLE_DECIMALS, step, options.step);
             return;
         case stepping::max_cut:
-            block_output::print(out, text::GCODE_STEP_MAX_CUT, angle.text, options.step);
+            program.print(text::GCODE_STEP_MAX_CUT, ANGLE_DECIMALS, step, options.step);
             return;
     }
 }
@@ -88,86 +76,79 @@ const char* coolant_word(coolant_kind coolant) {
 }
 
 void write_setup_comments(const program_writer& program) {
-    const groove_plan& plan = program.plan;
-    const plan_options& options = plan.options;
-    block_output::file& out = program.out;
+    const plan_options& options = program.plan.options;
+    const int decimals = program.decimals;
     const char* z_point = z_reference_text(options.where.reference, text::GCODE_Z_OF);
-    block_output::print(out, text::GCODE_TOOL, options.tool_number, z_point);
+    program.print(text::GCODE_TOOL, options.tool_number, z_point);
     const char* direction = options.spindle_reverse ? text::GCODE_CCW : text::GCODE_CW;
     if (options.speed_by == spindle_speed::surface) {
-        block_output::print(out, text::GCODE_SPINDLE_CSS, static_cast<int>(options.speed),
-                            options.unit == length_unit::millimetre ? text::GCODE_METRES_PER_MINUTE
-                                                                    : text::GCODE_FEET_PER_MINUTE,
-                            static_cast<int>(options.max_rpm), direction,
-                            coolant_word(options.coolant));
+        program.print(text::GCODE_SPINDLE_CSS, static_cast<int>(options.speed),
+                      options.unit == length_unit::millimetre ? text::GCODE_METRES_PER_MINUTE
+                                                              : text::GCODE_FEET_PER_MINUTE,
+                      static_cast<int>(options.max_rpm), direction, coolant_word(options.coolant));
     } else {
-        block_output::print(out, text::GCODE_SPINDLE_RPM, static_cast<int>(options.speed),
-                            direction, options.speed_given ? "" : text::GCODE_DEFAULT_SPEED,
-                            coolant_word(options.coolant));
+        program.print(text::GCODE_SPINDLE_RPM, static_cast<int>(options.speed), direction,
+                      options.speed_given ? "" : text::GCODE_DEFAULT_SPEED,
+                      coolant_word(options.coolant));
     }
-    block_output::print(
-        out, text::GCODE_FEED, program.at(program.frame.clearance_x).text,
-        program.at(options.feed).text,
-        options.feed_by == feed_mode::per_minute ? text::GCODE_PER_MIN : text::GCODE_PER_REV);
     const program_frame& frame = program.frame;
+    program.print(
+        text::GCODE_FEED, decimals, program.at(frame.clearance_x), decimals,
+        program.at(options.feed),
+        options.feed_by == feed_mode::per_minute ? text::GCODE_PER_MIN : text::GCODE_PER_REV);
     if (options.where.side == geometry::groove_side::bore) {
-        block_output::print(out, text::GCODE_START_FRONT, program.at(frame.front_z).text);
+        program.print(text::GCODE_START_FRONT, decimals, program.at(frame.front_z));
     } else if (frame.has_front) {
-        block_output::print(out, text::GCODE_START_ABOVE_OR_FRONT,
-                            program.at(frame.clearance_x).text, program.at(frame.front_z).text);
+        program.print(text::GCODE_START_ABOVE_OR_FRONT, decimals, program.at(frame.clearance_x),
+                      decimals, program.at(frame.front_z));
     } else {
-        block_output::print(out, text::GCODE_START_ABOVE, program.at(frame.clearance_x).text);
+        program.print(text::GCODE_START_ABOVE, decimals, program.at(frame.clearance_x));
     }
 }
 
 void write_comments(const program_writer& program) {
     const groove_plan& plan = program.plan;
-    block_output::file& out = program.out;
+    const int decimals = program.decimals;
     const geometry::placement& where = plan.options.where;
-    block_output::print(out, text::GCODE_SHAPE, program.at(plan.shape.groove_radius).text,
-                        program.at(plan.options.tool_diameter).text,
-                        program.at(plan.shape.path_radius()).text,
-                        plan.options.unit == length_unit::millimetre ? "MM" : "INCH");
-    const char* worst = "NONE";
-    number_text worst_text{};
+    program.print(text::GCODE_SHAPE, decimals, program.at(plan.shape.groove_radius), decimals,
+                  program.at(plan.options.tool_diameter), decimals,
+                  program.at(plan.shape.path_radius()),
+                  plan.options.unit == length_unit::millimetre ? "MM" : "INCH");
+    write_steps(program);
+    const char* flanks = plan.options.both_flanks ? text::GCODE_BOTH_FLANKS : text::GCODE_ONE_FLANK;
     if (geometry::leaves_gaps(plan.stops)) {
-        worst_text = program.at(plan.cusps.worst().worst.height);
-        worst = worst_text.text;
+        program.print(text::GCODE_STEPS, plan.stops.stop_count(), flanks, decimals,
+                      program.at(plan.cusps.worst().worst.height));
+    } else {
+        program.print(text::GCODE_STEPS_ONE_STOP, plan.stops.stop_count(), flanks);
     }
-    write_steps(plan, out);
-    block_output::print(out, text::GCODE_STEPS, plan.stops.stop_count(),
-                        plan.options.both_flanks ? text::GCODE_BOTH_FLANKS : text::GCODE_ONE_FLANK,
-                        worst);
-    block_output::print(
-        out, text::GCODE_PLACEMENT,
+    program.print(
+        text::GCODE_PLACEMENT,
         where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
-        program.at(where.diameter).text, program.at(where.centre_depth).text,
-        program.at(where.centre_z).text);
+        decimals, program.at(where.diameter), decimals, program.at(where.centre_depth), decimals,
+        program.at(where.centre_z));
     if (plan.options.face_given) {
-        block_output::print(out, text::GCODE_FACE, program.at(plan.options.face_z).text);
+        program.print(text::GCODE_FACE, decimals, program.at(plan.options.face_z));
     }
-    block_output::print(out, text::GCODE_Z_RULE,
-                        z_reference_text(where.reference, text::GCODE_Z_OF));
+    program.print(text::GCODE_Z_RULE, z_reference_text(where.reference, text::GCODE_Z_OF));
     write_setup_comments(program);
 }
 
 // The end's comment, the cycle time and a finish too deep for the nose.
 void write_end_comments(const program_writer& program, double end_z) {
-    const groove_plan& plan = program.plan;
-    block_output::file& out = program.out;
-    if (!plan.options.end_home) {
-        block_output::print(out, text::GCODE_END_STAY, program.at(program.frame.clearance_x).text,
-                            program.at(end_z).text);
+    const plan_options& options = program.plan.options;
+    const int decimals = program.decimals;
+    if (!options.end_home) {
+        program.print(text::GCODE_END_STAY, decimals, program.at(program.frame.clearance_x),
+                      decimals, program.at(end_z));
     } else {
-        block_output::print(
-            out, program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
+        program.print(program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
     }
     char time[64];
-    describe_time(cycle_time_of(plan).seconds, true, time, sizeof time);
-    block_output::print(out, text::GCODE_CYCLE_TIME, time, program.at(plan.options.rapid).text);
-    const finish_load load = finish_load_of(plan);
-    if (load.too_deep)
-        block_output::print(out, text::GCODE_DEEP_FINISH, program.at(load.depth).text);
+    describe_time(cycle_time_of(program.plan).seconds, true, time, sizeof time);
+    program.print(text::GCODE_CYCLE_TIME, time, decimals, program.at(options.rapid));
+    const finish_load load = finish_load_of(program.plan);
+    if (load.too_deep) program.print(text::GCODE_DEEP_FINISH, decimals, program.at(load.depth));
 }
 
 void write_start(const program_writer& program) {
@@ -230,8 +211,9 @@ void write_end(const program_writer& program, double end_z) {
         // G28's intermediate point is where the tool stands: X goes home
         // first, then Z.
         if (options.end_home) {
-            block_output::print(out, text::GCODE_LINUXCNC_HOME,
-                                program.at(program.frame.clearance_x).text, program.at(end_z).text);
+            program.print(text::GCODE_LINUXCNC_HOME, program.decimals,
+                          program.at(program.frame.clearance_x), program.decimals,
+                          program.at(end_z));
         }
         block_output::print(out, text::GCODE_LINUXCNC_END);
     } else {
@@ -246,8 +228,7 @@ void write_chords(program_writer& program, double sweep_deg) {
     const geometry::placement& where = plan.options.where;
     const double path = plan.shape.path_radius();
     const chord_plan chords = chord_plan_of(plan);
-    block_output::print(program.out, text::GCODE_CHORDS, chords.chords,
-                        fixed(chords.bound, program.decimals + 2).text);
+    program.print(text::GCODE_CHORDS, chords.chords, program.decimals + 2, chords.bound);
     for (std::uint32_t chord = 1; chord <= chords.chords; ++chord) {
         const double angle = chord == chords.chords ? sweep_deg : sweep_deg * chord / chords.chords;
         const geometry::stop at = geometry::stop_at_angle(plan.shape, angle);
@@ -297,10 +278,10 @@ void write_finish(program_writer& program) {
     program.feed_x(arc.start_x);
     // The tip runs round a circle of the path radius; G2 outside, G3 in a
     // bore (the bore's X is mirrored).
-    block_output::print(out, text::GCODE_ARC,
-                        where.side == geometry::groove_side::bore ? "G3" : "G2",
-                        program.at(arc.end_x).text, program.at(arc.end_z).text,
-                        program.at(0.0).text, program.at(-arc.radius).text);
+    const int decimals = program.decimals;
+    program.print(text::GCODE_ARC, where.side == geometry::groove_side::bore ? "G3" : "G2",
+                  decimals, arc.end_x, decimals, arc.end_z, decimals, 0.0, decimals,
+                  program.at(-arc.radius));
     program.rapid_x(program.frame.clearance_x);
 }
 
@@ -340,13 +321,11 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     } else {
         program.rapid_x(frame.clearance_x);
     }
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const geometry::lathe_position position =
-            geometry::position_of(where, tool, geometry::stop_at(plan.stops, index));
-        program.rapid_z(position.z);
-        program.feed_x(position.tip_diameter);
+    visit_rows(plan, [&program, &frame](const plan_row& row) {
+        program.rapid_z(row.position.z);
+        program.feed_x(row.position.tip_diameter);
         program.rapid_x(frame.clearance_x);
-    }
+    });
     // A zero path radius has no arc: the one plunge is the finish.
     if (plan.options.finish_arc && plan.shape.path_radius() > 0) write_finish(program);
     if (frame.has_front) program.rapid_z(frame.front_z);

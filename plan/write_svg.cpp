@@ -20,8 +20,8 @@ constexpr double WIDTH = 900.0;
 constexpr double GROOVE_HALF_WIDTH = 330.0;  // the groove radius, in picture units
 constexpr double MARGIN = 20.0;
 constexpr double LEGEND_LINE = 20.0;
+constexpr double LEGEND_LEFT = 20.0;  // the legend's and the scale bar's left edge
 constexpr int LEGEND_LINES = 5;
-constexpr int PICTURE_DECIMALS = 2;
 // The worst ridge is drawn this deep, as a share of the groove radius.
 constexpr double RIDGE_SHOWN = 0.15;
 constexpr int RIDGE_SAMPLES = 24;
@@ -39,8 +39,6 @@ struct frame {
     double py(double y) const { return centre_y + y * scale; }
 };
 
-number_text coordinate(double value) { return fixed(value, PICTURE_DECIMALS); }
-
 // The largest of 1, 2 and 5 times a power of ten at most value.
 double nice_below(double value) {
     if (!(value > 0)) return 1.0;
@@ -53,14 +51,10 @@ void write_part(const groove_plan& plan, const frame& at, double bottom, block_o
     const double radius = plan.shape.groove_radius;
     const double surface = at.top;
     const double level = at.py(0.0);
-    const number_text r = coordinate(radius * at.scale);
-    block_output::print(out, text::SVG_PART, coordinate(0).text, coordinate(surface).text,
-                        coordinate(at.px(-radius)).text, coordinate(surface).text,
-                        coordinate(at.px(-radius)).text, coordinate(level).text, r.text, r.text,
-                        coordinate(at.px(radius)).text, coordinate(level).text,
-                        coordinate(at.px(radius)).text, coordinate(surface).text,
-                        coordinate(WIDTH).text, coordinate(surface).text, coordinate(WIDTH).text,
-                        coordinate(bottom).text, coordinate(0).text, coordinate(bottom).text);
+    const double r = radius * at.scale;
+    block_output::print(out, text::SVG_PART, 0.0, surface, at.px(-radius), surface, at.px(-radius),
+                        level, r, r, at.px(radius), level, at.px(radius), surface, WIDTH, surface,
+                        WIDTH, bottom, 0.0, bottom);
 }
 
 // Each gap's ridge as a filled shape between the groove's arc and the cut,
@@ -69,7 +63,7 @@ void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
                   block_output::file& out) {
     const double radius = plan.shape.groove_radius;
     const std::uint32_t gaps = plan.stops.stop_count() - 1;
-    const number_text r = coordinate(radius * at.scale);
+    const double r = radius * at.scale;
     block_output::print(out, text::SVG_RIDGES_START);
     for (std::uint32_t gap = 0; gap < gaps; ++gap) {
         const double from = geometry::stop_at(plan.stops, gap).angle_deg;
@@ -82,13 +76,11 @@ void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
             const double reach = radius - exaggeration * height;
             const double radians = direction * geometry::RADIANS_PER_DEGREE;
             block_output::print(out, sample == 0 ? text::SVG_MOVE : text::SVG_LINE,
-                                coordinate(at.px(reach * std::cos(radians))).text,
-                                coordinate(at.py(reach * std::sin(radians))).text);
+                                at.px(reach * std::cos(radians)), at.py(reach * std::sin(radians)));
         }
         const double radians = from * geometry::RADIANS_PER_DEGREE;
-        block_output::print(out, text::SVG_ARC_BACK, r.text, r.text,
-                            coordinate(at.px(radius * std::cos(radians))).text,
-                            coordinate(at.py(radius * std::sin(radians))).text);
+        block_output::print(out, text::SVG_ARC_BACK, r, r, at.px(radius * std::cos(radians)),
+                            at.py(radius * std::sin(radians)));
     }
     block_output::print(out, text::SVG_RIDGES_END);
 }
@@ -98,20 +90,15 @@ void write_noses(const groove_plan& plan, const frame& at, block_output::file& o
     const double tool = plan.shape.tool_radius;
     const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : HALF_TURN_DEG / 2;
     if (path > 0) {
-        const number_text rho = coordinate(path * at.scale);
+        const double rho = path * at.scale;
         const double end = sweep * geometry::RADIANS_PER_DEGREE;
-        block_output::print(out, text::SVG_PATH_ARC, coordinate(at.px(path)).text,
-                            coordinate(at.py(0)).text, rho.text, rho.text,
-                            coordinate(at.px(path * std::cos(end))).text,
-                            coordinate(at.py(path * std::sin(end))).text);
+        block_output::print(out, text::SVG_PATH_ARC, at.px(path), at.py(0), rho, rho,
+                            at.px(path * std::cos(end)), at.py(path * std::sin(end)));
     }
-    const number_text nose = coordinate(tool * at.scale);
-    const std::uint32_t count = plan.stops.stop_count();
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const geometry::stop stop = geometry::stop_at(plan.stops, index);
-        block_output::print(out, text::SVG_NOSE, coordinate(at.px(stop.x)).text,
-                            coordinate(at.py(stop.doc - tool)).text, nose.text);
-    }
+    const double nose = tool * at.scale;
+    visit_rows(plan, [&](const plan_row& row) {
+        block_output::print(out, text::SVG_NOSE, at.px(row.at.x), at.py(row.at.doc - tool), nose);
+    });
 }
 
 void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, double exaggeration,
@@ -121,36 +108,33 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     char line[LINE_SIZE];
     double y = top;
     const auto put = [&]() {
-        block_output::print(out, text::SVG_TEXT, coordinate(20).text, coordinate(y).text, line);
+        block_output::print(out, text::SVG_TEXT, LEGEND_LEFT, y, line);
         y += LEGEND_LINE;
     };
-    conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE,
-                  fixed(plan.shape.groove_radius, decimals).text, unit,
-                  fixed(plan.options.tool_diameter, decimals).text, unit,
-                  fixed(plan.shape.path_radius(), decimals).text, unit);
+    conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE, decimals, plan.shape.groove_radius,
+                  unit, decimals, plan.options.tool_diameter, unit, decimals,
+                  plan.shape.path_radius(), unit);
     put();
     describe_steps(plan, line, sizeof line);
     put();
     if (worst.at_centre_line) {
         conio::format(line, sizeof line, text::SVG_LEGEND_STEPS_AT_CENTRE_LINE,
-                      plan.stops.stop_count(), fixed(worst.worst.height, decimals).text, unit,
-                      worst.gap + 1);
+                      plan.stops.stop_count(), decimals, worst.worst.height, unit, worst.gap + 1);
     } else if (plan.stops.stop_count() > 1) {
-        conio::format(line, sizeof line, text::SVG_LEGEND_STEPS, plan.stops.stop_count(),
-                      fixed(worst.worst.height, decimals).text, unit, worst.gap + 1, worst.gap + 2);
+        conio::format(line, sizeof line, text::SVG_LEGEND_STEPS, plan.stops.stop_count(), decimals,
+                      worst.worst.height, unit, worst.gap + 1, worst.gap + 2);
     } else {
         conio::format(line, sizeof line, "%s", text::SVG_LEGEND_ONE_STOP);
     }
     put();
-    conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, fixed(exaggeration, 0).text);
+    conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, exaggeration);
     put();
     if (plan.options.placed) {
         const geometry::placement& where = plan.options.where;
         conio::format(line, sizeof line, text::SVG_LEGEND_PLACEMENT,
                       where.side == geometry::groove_side::bore ? text::BORE_DIAMETER
                                                                 : text::OUTSIDE_DIAMETER,
-                      fixed(where.diameter, decimals).text, unit,
-                      fixed(where.centre_z, decimals).text);
+                      decimals, where.diameter, unit, decimals, where.centre_z);
         put();
         char duration[64];
         describe_time(cycle_time_of(plan).seconds, false, duration, sizeof duration);
@@ -182,19 +166,15 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
         exaggeration = wanted > 1 ? nice_below(wanted) : 1.0;
     }
 
-    const number_text width_text = coordinate(WIDTH);
-    const number_text height_text = coordinate(height);
-    block_output::print(out, text::SVG_START, width_text.text, height_text.text, width_text.text,
-                        height_text.text, width_text.text, height_text.text);
+    block_output::print(out, text::SVG_START, WIDTH, height, WIDTH, height, WIDTH, height);
     write_part(plan, at, bottom, out);
     if (plan.stops.stop_count() > 1) write_ridges(plan, at, exaggeration, out);
     write_noses(plan, at, out);
 
     const double bar = nice_below(radius / 2);
-    block_output::print(out, text::SVG_SCALE, coordinate(20).text, coordinate(scale_y).text,
-                        coordinate(20 + bar * at.scale).text, coordinate(scale_y).text,
-                        coordinate(30 + bar * at.scale).text, coordinate(scale_y + 5).text,
-                        fixed(bar, plan.options.decimals).text, plan.unit);
+    block_output::print(out, text::SVG_SCALE, LEGEND_LEFT, scale_y, LEGEND_LEFT + bar * at.scale,
+                        scale_y, LEGEND_LEFT + 10 + bar * at.scale, scale_y + 5,
+                        plan.options.decimals, bar, plan.unit);
     write_legend(plan, worst, exaggeration, legend_top, out);
     block_output::print(out, text::SVG_END);
 }

@@ -71,9 +71,8 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
     block_output::print(out, text::TABLE_TITLE);
-    block_output::print(out, text::TABLE_SHAPE, fixed(plan.shape.groove_radius, decimals).text,
-                        unit, fixed(plan.options.tool_diameter, decimals).text, unit,
-                        fixed(plan.shape.path_radius(), decimals).text, unit);
+    block_output::print(out, text::TABLE_SHAPE, decimals, plan.shape.groove_radius, unit, decimals,
+                        plan.options.tool_diameter, unit, decimals, plan.shape.path_radius(), unit);
     char steps[LINE_SIZE];
     describe_steps(plan, steps, sizeof steps);
     block_output::print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
@@ -82,12 +81,12 @@ void write_header(const groove_plan& plan, block_output::file& out) {
         block_output::print(out, text::TABLE_NO_CUSP);
     } else {
         const geometry::worst_ridge& worst = plan.cusps.worst();
-        const number_text height = fixed(worst.worst.height, decimals);
+        const double height = worst.worst.height;
         if (worst.at_centre_line) {
-            block_output::print(out, text::TABLE_WORST_AT_CENTRE_LINE, height.text, unit,
+            block_output::print(out, text::TABLE_WORST_AT_CENTRE_LINE, decimals, height, unit,
                                 worst.gap + 1);
         } else {
-            block_output::print(out, text::TABLE_WORST, height.text, unit, worst.gap + 1,
+            block_output::print(out, text::TABLE_WORST, decimals, height, unit, worst.gap + 1,
                                 worst.gap + 2);
         }
         if (worst.first_apart_at_centre_line) {
@@ -101,9 +100,8 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     const geometry::placement& where = plan.options.where;
     const bool bore = where.side == geometry::groove_side::bore;
     block_output::print(
-        out, text::TABLE_PLACEMENT, bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER,
-        fixed(where.diameter, decimals).text, unit, fixed(where.centre_depth, decimals).text, unit,
-        fixed(where.centre_z, decimals).text);
+        out, text::TABLE_PLACEMENT, bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER, decimals,
+        where.diameter, unit, decimals, where.centre_depth, unit, decimals, where.centre_z);
     const char* dial =
         where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
     block_output::print(out, text::TABLE_Z_RULE,
@@ -122,21 +120,20 @@ void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
     const int decimals = options.decimals;
     switch (options.step_by) {
         case stepping::step_x:
-            conio::format(line, size, text::TABLE_STEP_X, fixed(stops.step, decimals).text,
-                          plan.unit, options.step_text.c_str(), fitted, flanks);
+            conio::format(line, size, text::TABLE_STEP_X, decimals, stops.step, plan.unit,
+                          options.step_text.c_str(), fitted, flanks);
             return;
         case stepping::step_deg:
-            conio::format(line, size, text::TABLE_STEP_DEG, fixed(stops.step, ANGLE_DECIMALS).text,
+            conio::format(line, size, text::TABLE_STEP_DEG, ANGLE_DECIMALS, stops.step,
                           options.step_text.c_str(), fitted, flanks);
             return;
         case stepping::cusp:
-            conio::format(line, size, text::TABLE_STEP_CUSP, fixed(stops.step, ANGLE_DECIMALS).text,
+            conio::format(line, size, text::TABLE_STEP_CUSP, ANGLE_DECIMALS, stops.step,
                           options.step_text.c_str(), plan.unit, flanks);
             return;
         case stepping::max_cut:
-            conio::format(line, size, text::TABLE_STEP_MAX_CUT,
-                          fixed(stops.step, ANGLE_DECIMALS).text, options.step_text.c_str(),
-                          plan.unit, flanks);
+            conio::format(line, size, text::TABLE_STEP_MAX_CUT, ANGLE_DECIMALS, stops.step,
+                          options.step_text.c_str(), plan.unit, flanks);
             return;
     }
 }

@@ -15,8 +15,8 @@ void write_gcode(const groove_plan& plan, block_output::file& out);
 void write_svg(const groove_plan& plan, block_output::file& out);
 void write_cutpath(const groove_plan& plan, block_output::file& out);
 
-// The step line of a header, shared by the table, the G-code and the
-// picture: how the stops were laid out.
+// The step line of a header, shared by the table and the picture: how the
+// stops were laid out.
 void describe_steps(const groove_plan& plan, char* text, std::size_t size);
 
 // The name in `texts` of the nose point that `reference` touches off for Z.
