@@ -128,6 +128,22 @@ TEST_F(PlanWriters, TableStepsForATargetCusp) {
          "worst cusp 0.0194 mm"},
         {{"--max-cut", "0.1"}, "steps: 6.4286 deg", "worst cusp"},
         {{"--step-x", "0.1", "--fit"}, "steps: 0.0972 in of x (given 0.1, fitted", "worst cusp"},
+        // Both flanks: the fewest equal steps over the whole groove, here
+        // 19 (no stop at the centre) leaving 0.000456.
+        {{"-R", "0.206", "-d", "0.25", "--cusp", "0.0005", "--flanks", "both", "--decimals", "6"},
+         "steps: 9.4737 deg",
+         "both flanks (edge to far edge), 20 rows\nx:"},
+        {{"-R", "0.206", "-d", "0.25", "--cusp", "0.0005", "--flanks", "both", "--decimals", "6"},
+         "worst cusp 0.000456 in",
+         "worst cusp 0.000456 in"},
+        // A target any step meets: the fewest stops.
+        {{"-R", "0.5", "-d", "0.75", "--cusp", "0.6"}, "steps: 90.0000 deg", ", 2 rows\n"},
+        // One flank short of the centre: its last stop's gap to its mirror
+        // image counts (7 degrees: 12 degrees across the centre line).
+        {{"--step-deg", "7"},
+         "steps: 7.0000 deg",
+         "worst cusp 0.0446 in, between row 13 and its mirror image across the centre line"},
+        {{"--step-deg", "91"}, "steps: 91.0000 deg", "worst cusp 1.0000 in, between row 1 and"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
