@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conio/conio.hpp"
 #include "program_runner.hpp"
 
 namespace {
@@ -179,6 +180,31 @@ TEST(GrooveRun, RefusedReplyInAScriptEndsTheRunAndKeepsTheOldTable) {
             << run.output;
         EXPECT_EQ(run.file, OLD_TABLE);
         EXPECT_EQ(run.names, ONLY_THE_TABLE);
+    }
+}
+
+// Just inside the limits that the refusals above meet: accepted, and the
+// table's first row is the edge (X the path radius, DOC the tool radius).
+// The second case's path radius is 9e153 + 0.95e153, inside the limit only
+// because half the tool diameter counts.
+TEST(GrooveRun, SizesJustInsideTheLimitsAreAccepted) {
+    const struct {
+        const char* input;
+        double groove_radius, tool_diameter;
+    } cases[] = {
+        {"9.99e153\n\na\n45\n", 9.99e153, 0.25},
+        {"9e153\n-1.9e153\na\n45\n", 9e153, -1.9e153},
+        {"-9e153\n1.9e153\na\n45\n", -9e153, 1.9e153},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const program_result run = run_groove(c.input);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const double tool_radius = c.tool_diameter * 0.5;
+        char edge[512];
+        conio::format(edge, sizeof edge, "\r\n%6.3lf  %6.3lf\r\n", c.groove_radius - tool_radius,
+                      tool_radius);
+        EXPECT_NE(run.file.find(edge), std::string::npos) << run.file.substr(0, 600);
     }
 }
 

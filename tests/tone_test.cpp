@@ -91,6 +91,38 @@ TEST(Tone, PortSequenceFor440Hz) {
     EXPECT_EQ(end, expected_end);
 }
 
+// The port accesses alone, whenever the clock is read between them: the
+// timer programmed (0xB6 to 0x43, the divisor's low then high byte to
+// 0x42), bits 0 and 1 of 0x61 set with the other bits as read, nothing
+// touched while the tone sounds, the two bits cleared the same way.
+TEST(Tone, PortAccessesAreTheTimerAndTheSpeakerGate) {
+    const struct {
+        std::int16_t frequency;
+        std::int32_t duration;
+        std::uint8_t control;  // port 0x61 as the tone finds it
+        std::uint8_t low, high;
+    } cases[] = {
+        {440, 100, 0x00, 0x97, 0x0A}, {440, 100, 0xFC, 0x97, 0x0A}, {440, 3, 0xA4, 0x97, 0x0A},
+        {440, 100, 0x03, 0x97, 0x0A}, {19, 50, 0x5A, 0x4E, 0xF5},   {1000, 1, 0x10, 0xA9, 0x04},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frequency << " Hz, 0x61 = " << int{c.control});
+        recording_hardware hardware(1, 1, c.control);
+        tone(c.frequency, c.duration);
+        std::vector<operation> ports;
+        for (const operation& op : hardware.log) {
+            if (op.kind != 'c') ports.push_back(op);
+        }
+        const auto on = static_cast<std::uint8_t>(c.control | 0x03);
+        const auto off = static_cast<std::uint8_t>(c.control & 0xFC);
+        const std::vector<operation> expected = {
+            {'o', 0x43, 0xB6}, {'o', 0x42, c.low}, {'o', 0x42, c.high}, {'i', 0x61, c.control},
+            {'o', 0x61, on},   {'i', 0x61, on},    {'o', 0x61, off},
+        };
+        EXPECT_EQ(ports, expected);
+    }
+}
+
 TEST(Tone, DivisorIsTheQuotientsLow16Bits) {
     const struct {
         std::int16_t frequency;
