@@ -19,7 +19,7 @@ inline constexpr char VERSION_LINE[] =
 inline constexpr char DESCRIPTION[] =
     "Plans the cuts of a full-radius groove turned with a round-nosed tool: both flanks, "
     "the lathe's axes, the ridges left between plunges, a step for a wanted finish; as a "
-    "table, CSV, G-code, an SVG picture, or groove's own CUTPATH.OUT.";
+    "table, CSV, G-code, an SVG picture, a DXF drawing, or groove's own CUTPATH.OUT.";
 
 // Refusals: one line on standard error, then the hint.
 inline constexpr char REFUSAL[] = "groove-plan: %s\n";
@@ -313,6 +313,47 @@ inline constexpr char SVG_LEGEND_PLACEMENT[] =
 inline constexpr char SVG_LEGEND_TIME[] = "cycle time about %s";
 inline constexpr char SVG_END[] = "</svg>\n";
 
+// The DXF drawing (ASCII, R12): group codes right-aligned in three
+// columns, as the oldest readers take them.
+inline constexpr char DXF_START[] =
+    "999\ngroove-plan: groove radius %s %s, tool diameter %s %s, path radius %s %s, %u stops\n"
+    "999\n%s\n"
+    "  0\nSECTION\n  2\nHEADER\n"
+    "  9\n$ACADVER\n  1\nAC1009\n"
+    "  9\n$INSUNITS\n 70\n%d\n"
+    "  9\n$MEASUREMENT\n 70\n%d\n"
+    "  9\n$LUNITS\n 70\n2\n"
+    "  9\n$LUPREC\n 70\n%d\n"
+    "  9\n$EXTMIN\n 10\n%s\n 20\n%s\n 30\n0.0\n"
+    "  9\n$EXTMAX\n 10\n%s\n 20\n%s\n 30\n0.0\n"
+    "  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n"
+    "  0\nTABLE\n  2\nLTYPE\n 70\n1\n"
+    "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n"
+    "  0\nENDTAB\n"
+    "  0\nTABLE\n  2\nLAYER\n 70\n%u\n";
+inline constexpr char DXF_LAYER[] = "  0\nLAYER\n  2\n%s\n 70\n0\n 62\n%d\n  6\nCONTINUOUS\n";
+inline constexpr char DXF_ENTITIES[] = "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+inline constexpr char DXF_LINE[] =
+    "  0\nLINE\n  8\n%s\n 10\n%s\n 20\n%s\n 30\n0.0\n 11\n%s\n 21\n%s\n 31\n0.0\n";
+inline constexpr char DXF_ARC[] =
+    "  0\nARC\n  8\n%s\n 10\n%s\n 20\n%s\n 30\n0.0\n 40\n%s\n 50\n%s\n 51\n%s\n";
+inline constexpr char DXF_CIRCLE[] = "  0\nCIRCLE\n  8\n%s\n 10\n%s\n 20\n%s\n 30\n0.0\n 40\n%s\n";
+inline constexpr char DXF_END[] = "  0\nENDSEC\n  0\nEOF\n";
+inline constexpr char DXF_FRAME_PLACED[] =
+    "X along the lathe's Z (a stop's Z is the groove centre line's Z plus x), Y the radius "
+    "from the spindle axis; layers GROOVE, SURFACE, TOOL_CENTRE (the nose centre's path), "
+    "NOSE (the nose at each stop)";
+inline constexpr char DXF_FRAME_UNPLACED[] =
+    "X lateral from the groove's centre line (+ toward the first edge), Y up from the arc's "
+    "centre (the material below); layers GROOVE, SURFACE, TOOL_CENTRE (the nose centre's path), "
+    "NOSE (the nose at each stop)";
+inline constexpr char DXF_LAYER_ZERO[] = "0";
+inline constexpr char DXF_LAYER_GROOVE[] = "GROOVE";
+inline constexpr char DXF_LAYER_SURFACE[] = "SURFACE";
+inline constexpr char DXF_LAYER_TOOL_CENTRE[] = "TOOL_CENTRE";
+inline constexpr char DXF_LAYER_NOSE[] = "NOSE";
+
 // Help texts of the options.
 inline constexpr char HELP_RADIUS[] = "groove radius (default 1 in, 25 mm)";
 inline constexpr char HELP_TOOL[] = "tool (nose) diameter (default 0.25 in, 6 mm)";
@@ -332,7 +373,7 @@ inline constexpr char HELP_CENTRE_DEPTH[] =
 inline constexpr char HELP_ZC[] = "Z of the groove's centre line (default 0)";
 inline constexpr char HELP_ZREF[] = "nose point touched off for Z: centre, left (-r) or right (+r)";
 inline constexpr char HELP_DIAL[] = "cross-slide dial reads diameter or radius (default diameter)";
-inline constexpr char HELP_FORMAT[] = "table, csv, gcode, svg or cutpath (default table)";
+inline constexpr char HELP_FORMAT[] = "table, csv, gcode, svg, cutpath or dxf (default table)";
 inline constexpr char HELP_OUTPUT[] = "output file (default standard output; - is standard output)";
 inline constexpr char HELP_FORCE[] = "replace the output file even when it is read-only";
 inline constexpr char HELP_DECIMALS[] =

@@ -72,7 +72,7 @@ enum class value_kind : std::uint8_t { flag, value, word };
 constexpr unsigned bit(output_format format) { return 1U << static_cast<unsigned>(format); }
 constexpr unsigned ALL_FORMATS = bit(output_format::table) | bit(output_format::csv) |
                                  bit(output_format::gcode) | bit(output_format::svg) |
-                                 bit(output_format::cutpath);
+                                 bit(output_format::cutpath) | bit(output_format::dxf);
 constexpr unsigned ALL_BUT_CUTPATH = ALL_FORMATS & ~bit(output_format::cutpath);
 constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
 constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
@@ -112,7 +112,7 @@ constexpr option_spec OPTIONS[] = {
     {"--zc", "--zc", "Z", nullptr, text::HELP_ZC, nullptr, ALL_BUT_CUTPATH, option::zc, value_kind::value, number_rule::finite, true},
     {"--zref", "--zref", "POINT", "centre,left,right", text::HELP_ZREF, nullptr, ALL_BUT_CUTPATH, option::zref, value_kind::word, number_rule::none, true},
     {"--dial", "--dial", "DIAL", "diameter,radius", text::HELP_DIAL, nullptr, TABLES, option::dial, value_kind::word, number_rule::none, true},
-    {"-f,--format", "--format", "FORMAT", "table,csv,gcode,svg,cutpath", text::HELP_FORMAT, nullptr, ALL_FORMATS, option::format, value_kind::word, number_rule::none, false},
+    {"-f,--format", "--format", "FORMAT", "table,csv,gcode,svg,cutpath,dxf", text::HELP_FORMAT, nullptr, ALL_FORMATS, option::format, value_kind::word, number_rule::none, false},
     {"-o,--output", "--output", "FILE", nullptr, text::HELP_OUTPUT, nullptr, ALL_FORMATS, option::output, value_kind::value, number_rule::none, false},
     {"--force", "--force", nullptr, nullptr, text::HELP_FORCE, nullptr, ALL_FORMATS, option::force, value_kind::flag, number_rule::none, false},
     {"--decimals", "--decimals", "N", nullptr, text::HELP_DECIMALS, nullptr, ALL_BUT_CUTPATH, option::decimals, value_kind::value, number_rule::none, false},
@@ -396,6 +396,7 @@ int map_options(const command_line& line, plan_options& options) {
                      : line.is(option::format, "gcode")   ? output_format::gcode
                      : line.is(option::format, "svg")     ? output_format::svg
                      : line.is(option::format, "cutpath") ? output_format::cutpath
+                     : line.is(option::format, "dxf")     ? output_format::dxf
                                                           : output_format::table;
     status = map_stepping(line, options);
     if (status != EXIT_WRITTEN) return status;

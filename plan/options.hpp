@@ -11,7 +11,7 @@
 
 namespace plan {
 
-enum class output_format : std::uint8_t { table, csv, gcode, svg, cutpath };
+enum class output_format : std::uint8_t { table, csv, gcode, svg, cutpath, dxf };
 enum class gcode_dialect : std::uint8_t { fanuc, linuxcnc, g1 };
 enum class stepping : std::uint8_t { step_x, step_deg, cusp, max_cut };
 enum class length_unit : std::uint8_t { inch, millimetre };

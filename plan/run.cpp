@@ -78,6 +78,7 @@ int plan_run(int argc, const char* const* argv) {
         case output_format::gcode: write_gcode(planned, output); break;
         case output_format::svg: write_svg(planned, output); break;
         case output_format::cutpath: write_cutpath(planned, output); break;
+        case output_format::dxf: write_dxf(planned, output); break;
     }
     if (!block_output::close(output)) return not_written(options.output);
     return EXIT_WRITTEN;

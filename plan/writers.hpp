@@ -14,6 +14,7 @@ void write_csv(const groove_plan& plan, block_output::file& out);
 void write_gcode(const groove_plan& plan, block_output::file& out);
 void write_svg(const groove_plan& plan, block_output::file& out);
 void write_cutpath(const groove_plan& plan, block_output::file& out);
+void write_dxf(const groove_plan& plan, block_output::file& out);
 
 // The step line of a header, shared by the table and the picture: how the
 // stops were laid out.

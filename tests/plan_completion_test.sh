@@ -47,7 +47,7 @@ while IFS='|' read -r words wanted; do
 done <<'CASES'
 --un|--units 
 -f c|csv cutpath 
---format ''|csv cutpath gcode svg table 
+--format ''|csv cutpath dxf gcode svg table 
 --dialect = l|linuxcnc 
 --flanks b|both 
 -o groove.|groove.ngc groove.svg 

@@ -1,0 +1,184 @@
+// The DXF format: the groove's profile, the part's surface either side of
+// it, the path of the nose centre and the nose at every stop, as LINE, ARC
+// and CIRCLE entities of an ASCII DXF R12 drawing in the plan's units.
+// With a placement the drawing is the part's half section in the lathe's
+// frame (X along Z, Y the radius); without one, the groove's own frame
+// about the arc's centre, Y up.
+#include <cmath>
+#include <cstdint>
+
+#include "plan/messages.hpp"
+#include "plan/numbers.hpp"
+#include "plan/writers.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+constexpr int ANGLE_DECIMALS = 6;
+constexpr double FULL_TURN_DEG = 360.0;
+constexpr double HALF_TURN_DEG = 180.0;
+constexpr double QUARTER_TURN_DEG = 90.0;
+// The surface is drawn this many groove radii beyond each wall.
+constexpr double SURFACE_BEYOND = 1.0;
+// $INSUNITS and $MEASUREMENT as DXF readers take them.
+constexpr int INSUNITS_INCH = 1;
+constexpr int INSUNITS_MM = 4;
+constexpr int MEASUREMENT_ENGLISH = 0;
+constexpr int MEASUREMENT_METRIC = 1;
+
+struct layer {
+    const char* name;
+    int colour;  // AutoCAD's colour index
+};
+constexpr layer LAYERS[] = {{text::DXF_LAYER_ZERO, 7},
+                            {text::DXF_LAYER_GROOVE, 7},
+                            {text::DXF_LAYER_SURFACE, 8},
+                            {text::DXF_LAYER_TOOL_CENTRE, 5},
+                            {text::DXF_LAYER_NOSE, 4}};
+
+// Where a point of the groove's frame (lateral x, depth below the arc's
+// centre) lies in the drawing.
+struct drawing_frame {
+    double centre_x;       // the groove's centre line
+    double centre_y;       // the arc's centre
+    double depth_sign;     // -1: deeper is down (outside, unplaced); +1 in a bore
+    double surface_depth;  // the surface's depth, above the arc's centre
+    double x(double lateral) const { return centre_x + lateral; }
+    double y(double depth) const { return centre_y + depth_sign * depth; }
+    // The drawing's angle of a direction in the groove's frame (0 at the
+    // first edge, 90 at the centre line), in [0, 360).
+    double angle(double groove_deg) const {
+        const double turned = depth_sign > 0 ? groove_deg : FULL_TURN_DEG - groove_deg;
+        return turned >= FULL_TURN_DEG ? turned - FULL_TURN_DEG : turned;
+    }
+};
+
+drawing_frame frame_of(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    if (!options.placed) return {0.0, 0.0, -1.0, 0.0};
+    const geometry::placement& where = options.where;
+    const double surface = where.diameter / 2;
+    if (where.side == geometry::groove_side::bore) {
+        return {where.centre_z, surface + where.centre_depth, 1.0, -where.centre_depth};
+    }
+    return {where.centre_z, surface - where.centre_depth, -1.0, -where.centre_depth};
+}
+
+class dxf_writer {
+public:
+    dxf_writer(const groove_plan& plan, block_output::file& out)
+        : out_(out), decimals_(plan.options.decimals) {}
+
+    number_text length(double value) const {
+        // No negative zero: a value that rounds to 0 is written as 0.
+        const double smallest = 0.5 * std::pow(10.0, -decimals_);
+        return fixed(std::fabs(value) < smallest ? 0.0 : value, decimals_);
+    }
+
+    void line(const char* layer_name, double x1, double y1, double x2, double y2) {
+        block_output::print(out_, text::DXF_LINE, layer_name, length(x1).text, length(y1).text,
+                            length(x2).text, length(y2).text);
+    }
+
+    // An arc drawn counter-clockwise from start_deg to end_deg.
+    void arc(const char* layer_name, double x, double y, double radius, double start_deg,
+             double end_deg) {
+        block_output::print(out_, text::DXF_ARC, layer_name, length(x).text, length(y).text,
+                            length(radius).text, fixed(start_deg, ANGLE_DECIMALS).text,
+                            fixed(end_deg, ANGLE_DECIMALS).text);
+    }
+
+    void circle(const char* layer_name, double x, double y, double radius) {
+        block_output::print(out_, text::DXF_CIRCLE, layer_name, length(x).text, length(y).text,
+                            length(radius).text);
+    }
+
+private:
+    block_output::file& out_;
+    int decimals_;
+};
+
+// An arc of the groove's frame over groove angles from..to, as the
+// drawing's counter-clockwise arc.
+void groove_arc(dxf_writer& draw, const drawing_frame& at, const char* layer_name, double radius,
+                double from_deg, double to_deg) {
+    double start = at.angle(from_deg);
+    double end = at.angle(to_deg);
+    if (at.depth_sign < 0) {
+        // Deeper is down: the groove's angles run clockwise in the drawing.
+        const double swap = start;
+        start = end;
+        end = swap;
+        if (from_deg == 0.0) end = FULL_TURN_DEG;
+    }
+    draw.arc(layer_name, at.x(0.0), at.y(0.0), radius, start, end);
+}
+
+void write_profile(const groove_plan& plan, const drawing_frame& at, dxf_writer& draw) {
+    const double radius = plan.shape.groove_radius;
+    const double surface = at.y(at.surface_depth);
+    const double level = at.y(0.0);
+    const double beyond = SURFACE_BEYOND * radius;
+    draw.line(text::DXF_LAYER_SURFACE, at.x(radius + beyond), surface, at.x(radius), surface);
+    draw.line(text::DXF_LAYER_SURFACE, at.x(-radius), surface, at.x(-radius - beyond), surface);
+    // The walls from the surface down to the arc's ends, when the arc's
+    // centre lies below the surface.
+    if (at.surface_depth < 0) {
+        draw.line(text::DXF_LAYER_GROOVE, at.x(radius), surface, at.x(radius), level);
+        draw.line(text::DXF_LAYER_GROOVE, at.x(-radius), level, at.x(-radius), surface);
+    }
+    groove_arc(draw, at, text::DXF_LAYER_GROOVE, radius, 0.0, HALF_TURN_DEG);
+}
+
+void write_tool(const groove_plan& plan, const drawing_frame& at, dxf_writer& draw) {
+    const double path = plan.shape.path_radius();
+    const double tool = plan.shape.tool_radius;
+    if (path > 0) {
+        const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
+        groove_arc(draw, at, text::DXF_LAYER_TOOL_CENTRE, path, 0.0, sweep);
+    }
+    const std::uint32_t count = plan.stops.stop_count();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::stop stop = geometry::stop_at(plan.stops, index);
+        draw.circle(text::DXF_LAYER_NOSE, at.x(stop.x), at.y(stop.doc - tool), tool);
+    }
+}
+
+}  // namespace
+
+void write_dxf(const groove_plan& plan, block_output::file& out) {
+    const plan_options& options = plan.options;
+    const bool metric = options.unit == length_unit::millimetre;
+    const drawing_frame at = frame_of(plan);
+    const double radius = plan.shape.groove_radius;
+    const double tool = plan.shape.tool_radius;
+    dxf_writer draw(plan, out);
+
+    // The extents: the surface's lines across, from above the highest nose
+    // (at the edge, its centre at the arc's centre's level) to the bottom.
+    const double half_width = radius * (1.0 + SURFACE_BEYOND);
+    const double top = std::fmin(at.surface_depth, -tool);
+    const double y_top = at.y(top);
+    const double y_bottom = at.y(radius);
+    const int decimals = options.decimals;
+    block_output::print(
+        out, text::DXF_START, fixed(radius, decimals).text, plan.unit,
+        fixed(options.tool_diameter, decimals).text, plan.unit,
+        fixed(plan.shape.path_radius(), decimals).text, plan.unit, plan.stops.stop_count(),
+        options.placed ? text::DXF_FRAME_PLACED : text::DXF_FRAME_UNPLACED,
+        metric ? INSUNITS_MM : INSUNITS_INCH, metric ? MEASUREMENT_METRIC : MEASUREMENT_ENGLISH,
+        decimals, draw.length(at.x(-half_width)).text, draw.length(std::fmin(y_top, y_bottom)).text,
+        draw.length(at.x(half_width)).text, draw.length(std::fmax(y_top, y_bottom)).text,
+        static_cast<unsigned>(std::size(LAYERS)));
+    for (const layer& each : LAYERS)
+        block_output::print(out, text::DXF_LAYER, each.name, each.colour);
+    block_output::print(out, text::DXF_ENTITIES);
+    write_profile(plan, at, draw);
+    write_tool(plan, at, draw);
+    block_output::print(out, text::DXF_END);
+}
+
+}  // namespace plan

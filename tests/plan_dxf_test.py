@@ -1,0 +1,144 @@
+"""groove-plan's DXF read back by ezdxf (Debian's python3-ezdxf): an R12
+drawing whose audit finds nothing, the units in its header, and on each
+layer the entities at coordinates worked here from the groove's own
+numbers (stops at k times the step, nose centres on the path radius), not
+from the program's."""
+import math
+import os
+import sys
+
+from plan_tools import SKIPPED, run_plan
+
+try:
+    import ezdxf
+except ImportError:
+    if os.environ.get("GROOVE_REQUIRE_TOOLS") == "1":
+        sys.exit("FAIL: ezdxf is missing (Debian package python3-ezdxf) and GROOVE_REQUIRE_TOOLS=1")
+    print("SKIPPED: ezdxf is not installed (Debian package python3-ezdxf)")
+    sys.exit(SKIPPED)
+
+PLAN = sys.argv[1]
+failures = []
+
+# arguments, units (inches?), R, tool diameter, the surface's depth above O
+# (the centre depth), where O lies in the drawing and which way is deeper
+# (-1 down, +1 up), the stop angles, both flanks.
+FIVE_DEGREES = [5.0 * k for k in range(19)]
+CASES = [
+    ([], True, 1.0, 0.25, 0.0, (0.0, 0.0), -1, FIVE_DEGREES, False),
+    (["-u", "mm", "--bore", "60", "--centre-depth", "5", "--zc", "-10", "--flanks", "both",
+      "--step-deg", "10"],
+     False, 25.0, 6.0, 5.0, (-10.0, 35.0), 1, [10.0 * k for k in range(19)], True),
+    (["--od", "4", "--centre-depth", "0.2", "--zc", "-1.5", "--step-deg", "30", "-R", "0.5",
+      "-d", "0.25", "--decimals", "6"],
+     True, 0.5, 0.25, 0.2, (-1.5, 1.8), -1, [0.0, 30.0, 60.0, 90.0], False),
+    (["-R", "1", "-d", "2"], True, 1.0, 2.0, 0.0, (0.0, 0.0), -1, [90.0], False),
+]
+
+
+def close(a, b, tolerance):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def arc_ends(arc):
+    """The drawn arc's end points, counter-clockwise from its start."""
+    centre, radius = arc.dxf.center, arc.dxf.radius
+    return [(centre.x + radius * math.cos(math.radians(a)), centre.y + radius * math.sin(math.radians(a)))
+            for a in (arc.dxf.start_angle, arc.dxf.end_angle)]
+
+
+def sweep(arc):
+    return (arc.dxf.end_angle - arc.dxf.start_angle) % 360 or 360
+
+
+def check(arguments, inches, radius, tool, centre_depth, origin, deeper, angles, both):
+    name = " ".join(["-f", "dxf", *arguments]) or "-f dxf"
+    text = run_plan(PLAN, ["-f", "dxf", *arguments])
+    decimals = int(arguments[arguments.index("--decimals") + 1]) if "--decimals" in arguments else (4 if inches else 3)
+    tolerance = 0.6 * 10 ** -decimals
+    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
+    with open(path, "w") as out:
+        out.write(text)
+    try:
+        doc = ezdxf.readfile(path)
+    finally:
+        os.remove(path)
+    problems = []
+    auditor = doc.audit()
+    if doc.dxfversion != "AC1009":
+        problems.append(f"version {doc.dxfversion}, not R12 (AC1009)")
+    if auditor.has_errors:
+        problems.append(f"audit: {[str(e) for e in auditor.errors]}")
+    units = (doc.header.get("$INSUNITS"), doc.header.get("$MEASUREMENT"))
+    if units != ((1, 0) if inches else (4, 1)):
+        problems.append(f"$INSUNITS, $MEASUREMENT {units}")
+
+    by_layer = {}
+    for entity in doc.modelspace():
+        by_layer.setdefault(entity.dxf.layer, []).append(entity)
+    kinds = {layer: sorted(e.dxftype() for e in entities) for layer, entities in by_layer.items()}
+    path_radius = radius - tool / 2
+    walls = ["LINE", "LINE"] if centre_depth > 0 else []
+    expected_kinds = {
+        "GROOVE": sorted(["ARC", *walls]),
+        "SURFACE": ["LINE", "LINE"],
+        "NOSE": ["CIRCLE"] * len(angles),
+    }
+    if path_radius > 0:
+        expected_kinds["TOOL_CENTRE"] = ["ARC"]
+    if kinds != expected_kinds:
+        problems.append(f"entities by layer {kinds}, expected {expected_kinds}")
+        return problems
+
+    ox, oy = origin
+    surface_y = oy - deeper * centre_depth
+    groove = next(e for e in by_layer["GROOVE"] if e.dxftype() == "ARC")
+    if not close((groove.dxf.center.x, groove.dxf.center.y, groove.dxf.radius), (ox, oy, radius), tolerance):
+        problems.append(f"groove arc at {groove.dxf.center} radius {groove.dxf.radius}")
+    if abs(sweep(groove) - 180) > 1e-6:
+        problems.append(f"groove arc sweeps {sweep(groove)} degrees")
+    # The arc opens toward the surface: its middle lies deeper than its ends.
+    middle = math.radians(groove.dxf.start_angle + 90)
+    if (oy + radius * math.sin(middle) - oy) * deeper <= 0:
+        problems.append("groove arc bulges away from the material")
+    # The profile is one chain: surface, wall, arc, wall, surface.
+    ends = [(round(x, 6), round(y, 6)) for x, y in arc_ends(groove)]
+    lines = by_layer["SURFACE"] + [e for e in by_layer["GROOVE"] if e.dxftype() == "LINE"]
+    points = [(e.dxf.start.x, e.dxf.start.y) for e in lines] + [(e.dxf.end.x, e.dxf.end.y) for e in lines]
+    for end in ends:
+        if not any(close(end, p, 2 * tolerance) for p in points):
+            problems.append(f"the groove arc's end {end} meets no line")
+    for line in by_layer["SURFACE"]:
+        if not (abs(line.dxf.start.y - surface_y) <= tolerance and abs(line.dxf.end.y - surface_y) <= tolerance):
+            problems.append(f"surface line at y {line.dxf.start.y}, {line.dxf.end.y}, expected {surface_y}")
+    expected_wall_ends = sorted([ox - radius, ox + radius])
+    surface_ends = sorted(x for line in by_layer["SURFACE"] for x in (line.dxf.start.x, line.dxf.end.x)
+                          if abs(abs(x - ox) - radius) <= tolerance)
+    if not close(surface_ends, expected_wall_ends, tolerance) or len(surface_ends) != 2:
+        problems.append(f"the surface meets the walls at {surface_ends}, expected {expected_wall_ends}")
+
+    if path_radius > 0:
+        centre_arc = by_layer["TOOL_CENTRE"][0]
+        if not close((centre_arc.dxf.center.x, centre_arc.dxf.center.y, centre_arc.dxf.radius),
+                     (ox, oy, path_radius), tolerance):
+            problems.append(f"tool centre arc at {centre_arc.dxf.center} radius {centre_arc.dxf.radius}")
+        if abs(sweep(centre_arc) - (180 if both else 90)) > 1e-6:
+            problems.append(f"tool centre arc sweeps {sweep(centre_arc)} degrees")
+    # Each nose: its centre on the path at the stop's angle, tangent to the groove.
+    noses = [(e.dxf.center.x, e.dxf.center.y, e.dxf.radius) for e in by_layer["NOSE"]]
+    for angle, (x, y, r) in zip(angles, noses):
+        theta = math.radians(angle)
+        want = (ox + path_radius * math.cos(theta), oy + deeper * path_radius * math.sin(theta), tool / 2)
+        if not close((x, y, r), want, tolerance):
+            problems.append(f"nose at {angle} deg: {(x, y, r)}, expected {want}")
+        if abs(math.hypot(x - ox, y - oy) + r - radius) > 2 * tolerance:
+            problems.append(f"nose at {angle} deg is not tangent to the groove")
+    return [f"{name}: {p}" for p in problems]
+
+
+for case in CASES:
+    failures += check(*case)
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print(f"{len(CASES)} drawings read back")
