@@ -319,9 +319,15 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     const ridge nominal = two_nose_cusp(plan.shape, plan.step / 2);
     bool shares = plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1;
     if (shares) {
+        // The flank's last gap is tried against the stops a flank of equal
+        // steps would have around it, the one a step past it included:
+        // every earlier gap has those four.
         const std::uint32_t last = first_flank - 1;
-        shares = crossing_below_bands(plan.shape, stops_around(plan, last), stop_at(plan, last),
-                                      stop_at(plan, last + 1));
+        const stop right = stop_at(plan, last + 1);
+        const gap_stops around{{stop_at(plan, last - 1), stop_at(plan, last), right,
+                                stop_at_angle(plan.shape, right.angle_deg + plan.step)},
+                               4};
+        shares = crossing_below_bands(plan.shape, around, around.neighbours[1], right);
     }
     // The far flank mirrors the first: only the first is walked, and a
     // centre gap between them is worked out alone.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 
 #include "geometry/placement.hpp"
 #include "geometry/ridges.hpp"
@@ -190,6 +191,43 @@ TEST(GeometryRidges, GapCuspIsTheHighestRidgeOfADenseScan) {
             EXPECT_NEAR(found.height, searched.height, slack);
             EXPECT_EQ(found.noses_meet, searched.noses_meet);
         }
+    }
+}
+
+// The plan's cusps, shared and kept, against the full search of every gap
+// over random plans (fixed seed): every shape from a fine tool to one wider
+// than the path radius, both kinds of step, fitted or not, one or both
+// flanks.
+TEST(GeometryRidges, PlanCuspsAreTheSearchedOnesOverRandomPlans) {
+    std::mt19937_64 random(20261224);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int trial = 0; trial < 300; ++trial) {
+        const double radius = 0.5 + 50 * unit(random);
+        const double tool = radius * (0.005 + 0.995 * unit(random));
+        const groove_shape shape{radius, tool};
+        const bool linear = unit(random) < 0.4;
+        const double step = linear ? shape.path_radius() * (0.003 + 0.5 * unit(random))
+                                   : 0.05 + 30 * unit(random) * unit(random);
+        const bool fit = unit(random) < 0.3;
+        const bool both = unit(random) < 0.5;
+        SCOPED_TRACE(testing::Message()
+                     << "R " << radius << " r " << tool << " step " << step
+                     << (linear ? " x" : " deg") << (fit ? " fit" : "") << (both ? " both" : ""));
+        const geometry::stop_plan plan = geometry::plan_stops(
+            shape, linear ? step_kind::linear : step_kind::angular, step, fit, both);
+        if (!geometry::leaves_gaps(plan)) continue;
+        const geometry::gap_cusps cusps(plan);
+        const double slack = 1e-12 * radius;
+        double highest = 0.0;
+        for (std::uint32_t gap = 0; gap + 1 < plan.stop_count(); ++gap) {
+            const double searched = geometry::searched_gap_cusp(plan, gap).height;
+            highest = std::max(highest, searched);
+            ASSERT_NEAR(cusps.height(gap), searched, slack) << "gap " << gap;
+        }
+        if (!both && !plan.centre_reached) {
+            highest = std::max(highest, geometry::centre_line_gap_cusp(plan).height);
+        }
+        EXPECT_NEAR(cusps.worst().worst.height, highest, slack);
     }
 }
 
