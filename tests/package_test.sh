@@ -7,12 +7,16 @@
 # maintainer and a description; and conio.pc read from the unpacked
 # package points at the package's own files. A build without groove-plan
 # (PACKAGES "library") makes libconio-dev alone, and no groove package.
-# Usage: package_test.sh BUILD_DIR both|library [PKG_CONFIG [LINTIAN]]
+# The library folder is the build's (LIBDIR: lib/<triplet> as Debian has
+# it, unless the build chose another, such as lib64, where lintian is not
+# asked: such a layout is no Debian package's).
+# Usage: package_test.sh BUILD_DIR both|library LIBDIR [PKG_CONFIG [LINTIAN]]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 packages=$2
-pkg_config=${3:-}
-lintian=${4:-}
+libdir_wanted=$3
+pkg_config=${4:-}
+lintian=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$*"; exit 1; }
@@ -52,7 +56,9 @@ cmake --install "$build" --prefix "$work/install/usr" "${component[@]}" >/dev/nu
 diff -u "$work/install.txt" "$work/package.txt" >"$work/diff.txt" ||
   { cat "$work/diff.txt"; fail "the packages differ from an install (- install, + packages)"; }
 
-libdir='usr/lib/[a-z0-9_]+-[a-z0-9_]+-[a-z0-9_]+'  # the multiarch folder, lib/<triplet>
+libdir="usr/${libdir_wanted//./\\.}"
+multiarch=0
+[[ $libdir_wanted =~ ^lib/[a-z0-9_]+-[a-z0-9_]+-[a-z0-9_]+$ ]] && multiarch=1
 check_holds() {  # list package patterns...
   local list=$1 package=$2
   shift 2
@@ -97,6 +103,10 @@ done
 checks=1
 if [ -z "$lintian" ] && [ "${GROOVE_REQUIRE_TOOLS:-}" = 1 ]; then
   fail "lintian is missing (Debian package lintian) and GROOVE_REQUIRE_TOOLS=1"
+fi
+if [ -n "$lintian" ] && [ "$multiarch" = 0 ]; then
+  echo "lintian not asked: the library is in $libdir_wanted, not Debian's lib/<triplet>"
+  lintian=
 fi
 if [ -n "$lintian" ]; then
   # Tags of the levels error and warning fail; pedantic and info ones do not.

@@ -28,6 +28,13 @@ bool output_is_console() {
     return GetConsoleMode(console_output(), &mode) != 0;
 }
 
+// Ctrl-C, Ctrl-Break or the console closed: the colours go back before the
+// system's own handling ends the process.
+BOOL WINAPI restore_colours_on_break(DWORD) {
+    SetConsoleTextAttribute(console_output(), saved_attribute);
+    return FALSE;
+}
+
 }  // namespace
 
 void set_video_mode(std::int32_t) {}
@@ -41,7 +48,10 @@ void clear_screen(std::int32_t) {
     const auto attribute = static_cast<WORD>(text_colour | (background_colour << 4));
     CONSOLE_SCREEN_BUFFER_INFO screen{};
     if (GetConsoleScreenBufferInfo(output, &screen) == 0) return;
-    if (!colours_changed) saved_attribute = screen.wAttributes;
+    if (!colours_changed) {
+        saved_attribute = screen.wAttributes;
+        SetConsoleCtrlHandler(restore_colours_on_break, TRUE);
+    }
     colours_changed = true;
     SetConsoleTextAttribute(output, attribute);
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
@@ -56,6 +66,7 @@ void restore_colours() {
     if (!colours_changed) return;
     std::fflush(stdout);
     SetConsoleTextAttribute(console_output(), saved_attribute);
+    SetConsoleCtrlHandler(restore_colours_on_break, FALSE);
     colours_changed = false;
 }
 
