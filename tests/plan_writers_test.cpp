@@ -184,6 +184,19 @@ TEST_F(PlanWriters, GcodeWithoutFinishEndsAfterThePlunges) {
                                              "M30", "%"}));
 }
 
+TEST_F(PlanWriters, GcodeLeavesOutAFinishArcWhoseRadiusRoundsToZero) {
+    // A path radius of 0.005 at 1 decimal: an arc of radius 0 is an error
+    // to a control, so the comment says why there is none.
+    const std::string program = run({"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25",
+                                     "--decimals", "1", "--feed-per-min", "2"});
+    EXPECT_NE(program.find("(NO FINISH ARC, THE PATH RADIUS ROUNDS TO 0"), std::string::npos);
+    EXPECT_EQ(program.find("\nG2 "), std::string::npos) << program;
+    // One decimal more draws it, its ends one radius from its centre.
+    const std::string drawn = run({"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25",
+                                   "--decimals", "2", "--feed-per-min", "2"});
+    EXPECT_TRUE(has_line(drawn, "G2 X3.73 Z0.00 I0.00 K-0.01")) << drawn;
+}
+
 TEST_F(PlanWriters, GcodeWarnsOfAFinishDeeperThanTheNoseTakes) {
     const struct {
         std::vector<std::string> arguments;
