@@ -91,6 +91,12 @@ CASES = [
     dict(R=0.4, d=0.25, step=("--step-x", 0.05), both=False, side="bore", D=1.5, C=0.1, zc=-0.8,
          zref="left", mm=False, decimals=7, face=-0.1, speed=("--css", 250, 2500),
          feed=("--feed-per-min", 1.0), coolant="mist", tool=7),
+    dict(R=0.8, d=0.25, step=("--step-deg", 12.0), both=True, side="bore", D=3.0, C=0.2, zc=-1.5,
+         zref="left", mm=False, decimals=1, face=0.0, speed=("--rpm", 400),
+         feed=("--feed-per-min", 3.0), coolant="flood"),
+    dict(R=6.0, d=2.0, step=("--step-x", 0.4), both=True, side="od", D=40.0, C=0.5, zc=-12.0,
+         zref="right", mm=True, decimals=8, face=0.0, speed=("--css", 90, 1200),
+         feed=("--feed", 0.04), tool=5, spindle="ccw"),
     # Near the largest sizes whose last decimal a double still holds.
     dict(R=1e6, d=2e5, step=("--step-deg", 30.0), both=True, side="od", D=4e6, C=0.0, zc=-2e6,
          zref="centre", mm=False, decimals=9, face=0.0, speed=("--rpm", 300),
