@@ -241,6 +241,16 @@ void whole_run(benchmark::State& state) {
     state.counters["rows"] = WHOLE_RUN_ROWS;
 }
 
+// The row count alone, as groove checks the increment: its share of the
+// whole run.
+void row_count(benchmark::State& state) {
+    set_default_groove();
+    const geometry::cutpath_input input{tool_radius, path_radius, false, angular_inc};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(geometry::count_cutpath_rows(input, MAX_ROWS));
+    }
+}
+
 void with_increment(benchmark::State& state, void (*run)(benchmark::State&), double increment) {
     table_increment = increment;
     run(state);
@@ -261,6 +271,7 @@ const bool registered = [] {
         {"ours/groove 900001 rows", whole_run, WHOLE_RUN_ANGULAR_INC},
         {"fprintf/groove 900001 rows", c_library, WHOLE_RUN_ANGULAR_INC},
         {"unformatted/groove 900001 rows", unformatted_rows, WHOLE_RUN_ANGULAR_INC},
+        {"count/groove 900001 rows", row_count, WHOLE_RUN_ANGULAR_INC},
     };
     for (const auto& table : tables) {
         benchmark::RegisterBenchmark(table.name, with_increment, table.run, table.increment)
