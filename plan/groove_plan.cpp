@@ -95,6 +95,10 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     if (!plan.cusps.worked_out() && geometry::leaves_gaps(plan.stops)) {
         plan.cusps = geometry::gap_cusps(plan.stops);
     }
+    if (options.placed) {
+        const refusal cutting = plan_cutting(plan);
+        if (cutting.status != EXIT_WRITTEN) return cutting;
+    }
     if (options.format == output_format::gcode) return check_program(plan);
     return {};
 }

@@ -9,10 +9,20 @@
 #include "geometry/cutpath.hpp"
 #include "geometry/placement.hpp"
 #include "geometry/ridges.hpp"
+#include "geometry/roughing.hpp"
 #include "geometry/stops.hpp"
 #include "plan/options.hpp"
 
 namespace plan {
+
+// How a program cuts the groove beyond its stops: the roughing plunges of
+// the rough-finish strategy, and what the finish takes in either.
+struct cutting_plan {
+    std::vector<geometry::plunge_cut> plunges;  // rough-finish, in cutting order
+    double stepover = 0;                        // the largest lateral step used
+    double worst_ridge = 0;                     // above the roughing arc
+    double finish_depth = 0;                    // the most a finish pass takes
+};
 
 struct groove_plan {
     plan_options options;
@@ -23,6 +33,7 @@ struct groove_plan {
     // Every gap's cusp and the worst, worked out once when the plan is
     // made (not for the cutpath format, nor for a plan without gaps).
     geometry::gap_cusps cusps;
+    cutting_plan cutting;  // with a placement
 };
 
 // A refusal as a value: its status and the one line that says why, for
@@ -43,6 +54,10 @@ refusal refused(int status, const char* format, const Args&... args) {
 
 // Builds the plan, or gives why it cannot be made; shows nothing.
 refusal make_plan(const plan_options& options, groove_plan& plan);
+
+// Lays out the cutting of a placed plan (the roughing, the finish's
+// depth) and checks it against the finish's limit; shows nothing.
+refusal plan_cutting(groove_plan& plan);
 
 // One row of the table and the CSV: a stop, the cusp to the next stop,
 // and with a placement its position and the moves from the row before.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "conio/conio.hpp"
 #include "geometry/ridges.hpp"
 #include "plan/messages.hpp"
+#include "plan/program_moves.hpp"
 
 namespace plan {
 
@@ -47,12 +49,12 @@ double sweep_of(const groove_plan& plan) {
 
 // The spindle speed the feeds are counted at: the given rpm, or with a
 // surface speed the speed at the largest diameter fed at (the slowest).
-double slowest_rpm(const groove_plan& plan, const program_frame& frame) {
+double slowest_rpm(const groove_plan& plan, double largest_fed_at) {
     const plan_options& options = plan.options;
     if (options.speed_by == spindle_speed::rpm) return options.speed;
     const geometry::placement& where = options.where;
     const double largest = where.side == geometry::groove_side::outside
-                               ? frame.clearance_x
+                               ? largest_fed_at
                                : geometry::tip_diameter(where, plan.shape.groove_radius);
     const double per_unit =
         options.unit == length_unit::millimetre ? MM_PER_METRE : INCHES_PER_FOOT;
@@ -156,35 +158,27 @@ finish_load finish_load_of(const groove_plan& plan) {
 
 cycle_time cycle_time_of(const groove_plan& plan) {
     const plan_options& options = plan.options;
-    const geometry::placement& where = options.where;
-    const double tool = plan.shape.tool_radius;
     const program_frame frame = frame_of(plan);
-    double rapid = 0;  // length at the rapid rate
-    double feed = 0;   // length at the feed
-    double z = frame.has_front ? frame.front_z
-                               : geometry::stop_z(where, tool, geometry::stop_at(plan.stops, 0).x);
-    visit_rows(plan, [&](const plan_row& row) {
-        const double plunge = std::fabs(frame.clearance_x - row.position.tip_diameter) / 2;
-        rapid += std::fabs(row.position.z - z) + plunge;
-        feed += plunge;
-        z = row.position.z;
-    });
-    const double path = plan.shape.path_radius();
-    if (options.finish_arc && path > 0) {
-        const double edge_z = geometry::stop_z(where, tool, path);
-        const double edge_x = geometry::tip_diameter(where, tool);
-        const double end_x =
-            geometry::tip_diameter(where, options.both_flanks ? tool : path + tool);
-        rapid += std::fabs(edge_z - z) + std::fabs(frame.clearance_x - end_x) / 2;
-        feed += std::fabs(frame.clearance_x - edge_x) / 2 + path * sweep_of(plan);
-        z = geometry::stop_z(where, tool, options.both_flanks ? -path : 0.0);
-    }
-    if (frame.has_front) rapid += std::fabs(frame.front_z - z);
+    // Without a face the program starts over its first cut.
+    const double start_z =
+        frame.has_front ? frame.front_z : std::numeric_limits<double>::quiet_NaN();
+    const move_totals moves = total_moves(plan, start_z);
+    double rapid = moves.rapid;
+    if (frame.has_front) rapid += std::fabs(frame.front_z - moves.end_z);
     cycle_time time{};
-    time.slowest_rpm = slowest_rpm(plan, frame);
-    const double feed_per_minute =
-        options.feed_by == feed_mode::per_minute ? options.feed : options.feed * time.slowest_rpm;
-    time.seconds = (rapid / options.rapid + feed / feed_per_minute) * SECONDS_PER_MINUTE;
+    time.slowest_rpm =
+        slowest_rpm(plan, moves.feeds > 0 ? moves.largest_fed_at : frame.clearance_x);
+    const double per_minute = options.feed_by == feed_mode::per_minute ? 1.0 : time.slowest_rpm;
+    const double cutting = options.feed * per_minute;  // units per minute
+    const double finishing = options.finish_feed * per_minute;
+    time.air_seconds =
+        (moves.cutting_air / cutting + moves.finish_air / finishing) * SECONDS_PER_MINUTE;
+    time.cutting_seconds = ((moves.cutting_feed - moves.cutting_air) / cutting +
+                            (moves.finish_feed - moves.finish_air) / finishing) *
+                               SECONDS_PER_MINUTE +
+                           moves.dwell_seconds;
+    time.rapid_seconds = rapid / options.rapid * SECONDS_PER_MINUTE;
+    time.seconds = time.cutting_seconds + time.air_seconds + time.rapid_seconds;
     return time;
 }
 

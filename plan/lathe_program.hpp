@@ -55,7 +55,10 @@ struct finish_load {
 finish_load finish_load_of(const groove_plan& plan);
 
 struct cycle_time {
-    double seconds;      // feeds and rapids, from the approach point to the last retract
+    double seconds;          // feeds and rapids, from the approach point to the last retract
+    double cutting_seconds;  // of it, feeding where the nose cuts (and dwelling)
+    double air_seconds;      // feeding before the nose meets material
+    double rapid_seconds;
     double slowest_rpm;  // the spindle speed the feed time is counted at
 };
 

@@ -404,4 +404,64 @@ inline constexpr char HELP_VERSION[] = "print the version and exit";
 inline constexpr char UNIT_INCH[] = "in";
 inline constexpr char UNIT_MM[] = "mm";
 
+// Roughing and finishing: the options, the refusals and the program's texts.
+inline constexpr char HELP_STRATEGY[] =
+    "plunge (a plunge per stop) or rough-finish (balanced roughing plunges, then a finish pass "
+    "down each flank); default rough-finish for -f gcode, plunge otherwise";
+inline constexpr char HELP_STEPOVER[] =
+    "rough-finish: the largest lateral step between roughing plunges, at most the tool diameter "
+    "(default the largest whose ridges the finish can take, at most 0.8 of the tool diameter)";
+inline constexpr char HELP_ALLOWANCE[] =
+    "rough-finish: left on the arc for the finish (default 0.01 in, 0.25 mm)";
+inline constexpr char HELP_PECK[] =
+    "retract after each P of depth of a plunge, to break the chip (default no pecks)";
+inline constexpr char HELP_PECK_RETRACT[] =
+    "the retract of a peck (default P / 4, at least 0.002 in, 0.05 mm)";
+inline constexpr char HELP_DWELL[] = "seconds at the bottom of each plunge (default 0)";
+inline constexpr char HELP_APPROACH[] =
+    "fed through air above where the nose first meets material (default 0.005 in, 0.1 mm)";
+inline constexpr char HELP_FINISH_FEED[] = "feed of the finish passes (default the --feed)";
+inline constexpr char HELP_MAX_FINISH[] =
+    "the most the finish may take in one pass: allowance and ridges (default 0.03 in, 0.75 mm)";
+inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
+inline constexpr char RETRACT_NEEDS_PECK[] = "--peck-retract %s: needs --peck";
+inline constexpr char STEPOVER_TOO_WIDE[] =
+    "--stepover %g: wider than the tool's nose (diameter %g); give at most %g";
+inline constexpr char ALLOWANCE_FILLS_FINISH[] =
+    "--allowance %g: the finish would take more than --max-finish %g; give a smaller "
+    "allowance (below %g) or a larger --max-finish";
+inline constexpr char ALLOWANCE_TOO_LARGE[] =
+    "--allowance %g: the roughing arc (radius %g) is narrower than the nose (radius %g); give "
+    "at most %g";
+inline constexpr char TOO_MANY_ROUGHING_PLUNGES[] =
+    "--max-finish %g: roughing within it takes more than %u plunges; give a larger "
+    "--max-finish, a smaller --allowance or a larger --stepover";
+inline constexpr char PLUNGE_FINISH_TOO_DEEP[] =
+    "--max-finish %g: the finish would take %g (the ridges between the stops); give a smaller "
+    "step, a larger --max-finish or --strategy rough-finish";
+inline constexpr char GCODE_ROUGHING[] =
+    "(ROUGH-FINISH, %u ROUGHING PLUNGES FROM THE CENTRE LINE OUT, ALTERNATELY ON EACH FLANK)\n"
+    "(STEPOVER %#.*f%s, ALLOWANCE %#.*f, RIDGES UP TO %#.*f ABOVE THE ROUGHING ARC)\n";
+inline constexpr char GCODE_STEPOVER_DEFAULT[] = ", THE DEFAULT";
+inline constexpr char GCODE_PLUNGING[] = "(PLUNGE, ONE PLUNGE PER STOP)\n";
+inline constexpr char GCODE_PECKS[] = "(PECKS OF %#.*f, RETRACT %#.*f)\n";
+inline constexpr char GCODE_DWELL_NOTE[] = "(DWELL %#.3f S AT THE BOTTOM OF EACH PLUNGE)\n";
+inline constexpr char GCODE_FINISHING[] =
+    "(FINISH, %s DOWN FROM THE WALL TO THE CENTRE LINE, AT MOST %#.*f DEEP, FEED %#.*f)\n";
+inline constexpr char GCODE_ONE_PASS[] = "ONE PASS";
+inline constexpr char GCODE_PASS_PER_FLANK[] = "ONE PASS PER FLANK";
+inline constexpr char GCODE_APPROACH_NOTE[] =
+    "(EACH CUT FEEDS FROM %#.*f ABOVE WHERE THE NOSE FIRST MEETS MATERIAL)\n";
+inline constexpr char GCODE_TIME_SPLIT[] = "(CUTTING %s, FEED THROUGH AIR %s, RAPIDS %s)\n";
+inline constexpr char GCODE_ROUGHING_START[] = "(ROUGHING)\n";
+inline constexpr char GCODE_FINISH_PASS[] =
+    "(FINISH PASS, THE %s FLANK, DOWN TO THE CENTRE LINE)\n";
+inline constexpr char GCODE_FIRST[] = "FIRST";
+inline constexpr char GCODE_FAR[] = "FAR";
+inline constexpr char GCODE_DWELL_FANUC[] = "G04 P%d\n";
+inline constexpr char GCODE_DWELL_SECONDS[] = "G4 P%#.3f\n";
+inline constexpr char GCODE_FINISH_FEED_X[] = "G1 X%#.*f F%#.*f\n";
+inline constexpr char GCODE_FINISH_ARC[] = "%s X%#.*f Z%#.*f I%#.*f K%#.*f F%#.*f\n";
+inline constexpr char GCODE_FINISH_CHORD[] = "G1 Z%#.*f X%#.*f F%#.*f\n";
+
 }  // namespace plan_messages

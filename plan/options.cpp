@@ -1,6 +1,7 @@
 #include "plan/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -63,6 +64,15 @@ enum class option : std::uint8_t {
     clearance,
     rapid,
     finish,
+    strategy,
+    stepover,
+    allowance,
+    peck,
+    peck_retract,
+    dwell,
+    approach,
+    finish_feed,
+    max_finish,
     count
 };
 constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(option::count);
@@ -78,6 +88,8 @@ constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
 constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
 // The options that change the cycle time, shown by the table and the picture too.
 constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) | GCODE_ONLY;
+// How the program cuts: the table, the picture and the CSV show it too.
+constexpr unsigned CUTTING = TIMED | bit(output_format::csv);
 
 // One option: how CLI11 registers it, how its value is read, which formats
 // honour it and whether it needs a placement.
@@ -131,6 +143,15 @@ constexpr option_spec OPTIONS[] = {
     {"--clearance", "--clearance", "C", nullptr, text::HELP_CLEARANCE, nullptr, TIMED, option::clearance, value_kind::value, number_rule::positive, true},
     {"--rapid", "--rapid", "R", nullptr, text::HELP_RAPID, nullptr, TIMED, option::rapid, value_kind::value, number_rule::positive, true},
     {"--finish", "--finish", "FINISH", "arc,none", text::HELP_FINISH, nullptr, TIMED, option::finish, value_kind::word, number_rule::none, true},
+    {"--strategy", "--strategy", "STRATEGY", "plunge,rough-finish", text::HELP_STRATEGY, nullptr, CUTTING, option::strategy, value_kind::word, number_rule::none, false},
+    {"--stepover", "--stepover", "S", nullptr, text::HELP_STEPOVER, nullptr, CUTTING, option::stepover, value_kind::value, number_rule::positive, true},
+    {"--allowance", "--allowance", "A", nullptr, text::HELP_ALLOWANCE, nullptr, CUTTING, option::allowance, value_kind::value, number_rule::non_negative, true},
+    {"--peck", "--peck", "P", nullptr, text::HELP_PECK, nullptr, CUTTING, option::peck, value_kind::value, number_rule::positive, true},
+    {"--peck-retract", "--peck-retract", "Q", nullptr, text::HELP_PECK_RETRACT, nullptr, CUTTING, option::peck_retract, value_kind::value, number_rule::positive, true},
+    {"--dwell", "--dwell", "T", nullptr, text::HELP_DWELL, nullptr, CUTTING, option::dwell, value_kind::value, number_rule::non_negative, true},
+    {"--approach", "--approach", "G", nullptr, text::HELP_APPROACH, nullptr, CUTTING, option::approach, value_kind::value, number_rule::non_negative, true},
+    {"--finish-feed", "--finish-feed", "F", nullptr, text::HELP_FINISH_FEED, nullptr, CUTTING, option::finish_feed, value_kind::value, number_rule::positive, true},
+    {"--max-finish", "--max-finish", "M", nullptr, text::HELP_MAX_FINISH, nullptr, CUTTING, option::max_finish, value_kind::value, number_rule::positive, true},
 };
 // clang-format on
 static_assert(std::size(OPTIONS) == OPTION_COUNT, "one row per option");
@@ -359,6 +380,57 @@ int check_formats(const command_line& line, const plan_options& options) {
     return EXIT_WRITTEN;
 }
 
+// The cutting strategy and its numbers; a status when refused.
+int map_strategy(const command_line& line, plan_options& options) {
+    int status = EXIT_WRITTEN;
+    const bool metric = options.unit == length_unit::millimetre;
+    const bool program = options.format == output_format::gcode;
+    options.strategy =
+        line.is(option::strategy, "rough-finish") || (program && !line.given(option::strategy))
+            ? cut_strategy::rough_finish
+            : cut_strategy::plunge;
+    const bool rough = options.strategy == cut_strategy::rough_finish;
+    if (rough && !options.placed && line.given(option::strategy)) {
+        return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, "--strategy",
+                           line.text(option::strategy).c_str());
+    }
+    for (const option id : {option::stepover, option::allowance}) {
+        if (line.given(id) && !rough) {
+            return refuse_with(EXIT_USAGE, text::NEEDS_ROUGH_FINISH, spec(id).name,
+                               line.text(id).c_str());
+        }
+    }
+    options.allowance = metric ? 0.25 : 0.01;
+    options.approach = metric ? 0.1 : 0.005;
+    options.max_finish = metric ? 0.75 : 0.03;
+    options.finish_feed = options.feed;
+    if (!read_given(line, option::stepover, options.stepover, status) ||
+        !read_given(line, option::allowance, options.allowance, status) ||
+        !read_given(line, option::peck, options.peck, status) ||
+        !read_given(line, option::peck_retract, options.peck_retract, status) ||
+        !read_given(line, option::dwell, options.dwell, status) ||
+        !read_given(line, option::approach, options.approach, status) ||
+        !read_given(line, option::finish_feed, options.finish_feed, status) ||
+        !read_given(line, option::max_finish, options.max_finish, status)) {
+        return status;
+    }
+    options.stepover_given = line.given(option::stepover);
+    if (line.given(option::peck_retract) && !line.given(option::peck)) {
+        return refuse_with(EXIT_USAGE, text::RETRACT_NEEDS_PECK,
+                           line.text(option::peck_retract).c_str());
+    }
+    if (!line.given(option::peck_retract)) {
+        options.peck_retract = std::max(options.peck / 4, metric ? 0.05 : 0.002);
+    }
+    const double most = metric ? MOST_FEED_PER_REV_MM : MOST_FEED_PER_REV_INCH;
+    if (line.given(option::finish_feed) && options.feed_by == feed_mode::per_revolution &&
+        options.finish_feed > most) {
+        return refuse_with(EXIT_USAGE, text::FEED_TOO_HIGH, line.text(option::finish_feed).c_str(),
+                           metric ? "0.5 mm" : "0.02 in");
+    }
+    return EXIT_WRITTEN;
+}
+
 // The stepping: at most one of the four, else 5 degree steps.
 int map_stepping(const command_line& line, plan_options& options) {
     constexpr struct {
@@ -446,6 +518,8 @@ int map_options(const command_line& line, plan_options& options) {
         return status;
     }
     status = map_feed_and_speed(line, options);
+    if (status != EXIT_WRITTEN) return status;
+    status = map_strategy(line, options);
     if (status != EXIT_WRITTEN) return status;
     options.decimals = metric ? 3 : 4;
     if (line.given(option::decimals)) {

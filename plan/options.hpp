@@ -18,6 +18,7 @@ enum class length_unit : std::uint8_t { inch, millimetre };
 enum class feed_mode : std::uint8_t { per_revolution, per_minute };
 enum class spindle_speed : std::uint8_t { rpm, surface };
 enum class coolant_kind : std::uint8_t { off, flood, mist };
+enum class cut_strategy : std::uint8_t { plunge, rough_finish };
 
 inline constexpr int EXIT_WRITTEN = 0;
 inline constexpr int EXIT_NOT_WRITTEN = 1;
@@ -55,6 +56,19 @@ struct plan_options {
     bool placed = false;  // --od or --bore given
     bool finish_arc = true;
     bool force = false;  // --force: a read-only output file is replaced
+    // How the program cuts: a plunge per stop, or balanced roughing plunges
+    // and a finish pass down each flank. The approach, pecks, dwell and the
+    // finish's feed and limit serve both.
+    cut_strategy strategy = cut_strategy::plunge;
+    bool stepover_given = false;
+    double stepover = 0;      // the largest lateral step between roughing plunges
+    double allowance = 0;     // left on the arc for the finish
+    double peck = 0;          // 0: no pecking
+    double peck_retract = 0;  // with pecks
+    double dwell = 0;         // seconds at the bottom of each plunge
+    double approach = 0;      // fed through air before the nose meets material
+    double finish_feed = 0;   // per revolution or per minute, as feed_by says
+    double max_finish = 0;    // the most the finish may take in one pass
     // The texts as given, whole, for the outputs' headers and the refusals.
     std::string radius_text;
     std::string tool_text;

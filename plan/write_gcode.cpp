@@ -1,16 +1,17 @@
 // The G-code format: a whole lathe program. Comments with the inputs, the
 // set-up and where to start; the dialect's start (units alone, the safety
 // block, the tool, the spindle, the coolant); the approach along a path
-// clear of the part; one plunge per stop (a rapid along Z at the clearance
-// diameter, a feed to its X, a rapid back out the same way); the tip's
-// finish round the arc; the way out, the spindle and coolant off, the
-// return and the end. X is always the tip's diameter; I and K are radius
-// values from the arc's start. Every number carries a decimal point and
-// none is a negative zero.
+// clear of the part; the cutting (write_gcode_moves.cpp: the roughing
+// plunges or a plunge per stop, then a finish pass down each flank); the
+// way out, the spindle and coolant off, the return and the end. X is always the tip's diameter; I
+// and K are radius values from the arc's start. Every number carries a decimal point and none is a
+// negative zero.
 #include <cstdint>
+#include <limits>
 
 #include "plan/lathe_program.hpp"
 #include "plan/messages.hpp"
+#include "plan/program_moves.hpp"
 #include "plan/writers.hpp"
 
 namespace plan {
@@ -20,8 +21,6 @@ namespace {
 namespace text = plan_messages;
 
 constexpr int ANGLE_DECIMALS = 4;
-constexpr double HALF_TURN_DEG = 180.0;
-constexpr double QUARTER_TURN_DEG = 90.0;
 
 struct program_writer {
     const groove_plan& plan;
@@ -40,9 +39,6 @@ struct program_writer {
     void rapid_x(double x) const { print(text::GCODE_RAPID_X, decimals, at(x)); }
     void feed_x(double x) const {
         print(text::GCODE_FEED_X, decimals, at(x), decimals, at(plan.options.feed));
-    }
-    void feed_zx(double z, double x) const {
-        print(text::GCODE_FEED_ZX, decimals, at(z), decimals, at(x));
     }
 };
 
@@ -106,6 +102,35 @@ void write_setup_comments(const program_writer& program) {
     }
 }
 
+// How the program cuts: the roughing or the plunges, the pecks, the
+// approach and the finish.
+void write_strategy_comments(const program_writer& program) {
+    const groove_plan& plan = program.plan;
+    const plan_options& options = plan.options;
+    const int decimals = program.decimals;
+    if (options.strategy == cut_strategy::rough_finish) {
+        program.print(text::GCODE_ROUGHING, static_cast<unsigned>(plan.cutting.plunges.size()),
+                      decimals, program.at(plan.cutting.stepover),
+                      options.stepover_given ? "" : text::GCODE_STEPOVER_DEFAULT, decimals,
+                      program.at(options.allowance), decimals,
+                      program.at(plan.cutting.worst_ridge));
+    } else {
+        program.print(text::GCODE_PLUNGING);
+    }
+    if (options.peck > 0) {
+        program.print(text::GCODE_PECKS, decimals, program.at(options.peck), decimals,
+                      program.at(options.peck_retract));
+    }
+    if (options.dwell > 0) program.print(text::GCODE_DWELL_NOTE, options.dwell);
+    program.print(text::GCODE_APPROACH_NOTE, decimals, program.at(options.approach));
+    if (options.finish_arc) {
+        program.print(text::GCODE_FINISHING,
+                      options.both_flanks ? text::GCODE_PASS_PER_FLANK : text::GCODE_ONE_PASS,
+                      decimals, program.at(plan.cutting.finish_depth), decimals,
+                      program.at(options.finish_feed));
+    }
+}
+
 void write_comments(const program_writer& program) {
     const groove_plan& plan = program.plan;
     const int decimals = program.decimals;
@@ -114,14 +139,18 @@ void write_comments(const program_writer& program) {
                   program.at(plan.options.tool_diameter), decimals,
                   program.at(plan.shape.path_radius()),
                   plan.options.unit == length_unit::millimetre ? "MM" : "INCH");
-    write_steps(program);
-    const char* flanks = plan.options.both_flanks ? text::GCODE_BOTH_FLANKS : text::GCODE_ONE_FLANK;
-    if (geometry::leaves_gaps(plan.stops)) {
-        program.print(text::GCODE_STEPS, plan.stops.stop_count(), flanks, decimals,
-                      program.at(plan.cusps.worst().worst.height));
-    } else {
-        program.print(text::GCODE_STEPS_ONE_STOP, plan.stops.stop_count(), flanks);
+    if (plan.options.strategy == cut_strategy::plunge) {
+        write_steps(program);
+        const char* flanks =
+            plan.options.both_flanks ? text::GCODE_BOTH_FLANKS : text::GCODE_ONE_FLANK;
+        if (geometry::leaves_gaps(plan.stops)) {
+            program.print(text::GCODE_STEPS, plan.stops.stop_count(), flanks, decimals,
+                          program.at(plan.cusps.worst().worst.height));
+        } else {
+            program.print(text::GCODE_STEPS_ONE_STOP, plan.stops.stop_count(), flanks);
+        }
     }
+    write_strategy_comments(program);
     program.print(
         text::GCODE_PLACEMENT,
         where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
@@ -145,8 +174,16 @@ void write_end_comments(const program_writer& program, double end_z) {
         program.print(program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
     }
     char time[64];
-    describe_time(cycle_time_of(program.plan).seconds, true, time, sizeof time);
+    const cycle_time timed = cycle_time_of(program.plan);
+    describe_time(timed.seconds, true, time, sizeof time);
     program.print(text::GCODE_CYCLE_TIME, time, decimals, program.at(options.rapid));
+    char cutting[64];
+    char air[64];
+    char rapid[64];
+    describe_time(timed.cutting_seconds, true, cutting, sizeof cutting);
+    describe_time(timed.air_seconds, true, air, sizeof air);
+    describe_time(timed.rapid_seconds, true, rapid, sizeof rapid);
+    program.print(text::GCODE_TIME_SPLIT, cutting, air, rapid);
     const finish_load load = finish_load_of(program.plan);
     if (load.too_deep) program.print(text::GCODE_DEEP_FINISH, decimals, program.at(load.depth));
 }
@@ -222,69 +259,6 @@ void write_end(const program_writer& program, double end_z) {
     }
 }
 
-// The finish as chords no farther than their stated bound from the arc.
-void write_chords(program_writer& program, double sweep_deg) {
-    const groove_plan& plan = program.plan;
-    const geometry::placement& where = plan.options.where;
-    const double path = plan.shape.path_radius();
-    const chord_plan chords = chord_plan_of(plan);
-    program.print(text::GCODE_CHORDS, chords.chords, program.decimals + 2, chords.bound);
-    for (std::uint32_t chord = 1; chord <= chords.chords; ++chord) {
-        const double angle = chord == chords.chords ? sweep_deg : sweep_deg * chord / chords.chords;
-        const geometry::stop at = geometry::stop_at_angle(plan.shape, angle);
-        const double x = angle == HALF_TURN_DEG ? -path : at.x;
-        program.feed_zx(geometry::stop_z(where, plan.shape.tool_radius, x),
-                        geometry::tip_diameter(where, at.doc));
-    }
-}
-
-// Where the finish leaves the tool in Z, or fallback without one.
-double finish_end_z(const groove_plan& plan, double fallback) {
-    const double path = plan.shape.path_radius();
-    if (!plan.options.finish_arc || !(path > 0)) return fallback;
-    if (plan.options.dialect == gcode_dialect::g1) {
-        return geometry::stop_z(plan.options.where, plan.shape.tool_radius,
-                                plan.options.both_flanks ? -path : 0.0);
-    }
-    const finish_arc arc = finish_arc_of(plan);
-    return arc.drawn ? arc.end_z : fallback;
-}
-
-// The tip's finish round the arc.
-void write_finish(program_writer& program) {
-    const groove_plan& plan = program.plan;
-    block_output::file& out = program.out;
-    const geometry::placement& where = plan.options.where;
-    const double tool = plan.shape.tool_radius;
-    const bool both = plan.options.both_flanks;
-    if (plan.options.dialect == gcode_dialect::g1) {
-        block_output::print(out, text::GCODE_FINISH,
-                            both ? text::GCODE_TO_FAR_EDGE : text::GCODE_TO_CENTRE);
-        const geometry::stop edge = geometry::stop_at_angle(plan.shape, 0.0);
-        program.rapid_z(geometry::stop_z(where, tool, edge.x));
-        program.feed_x(geometry::tip_diameter(where, edge.doc));
-        write_chords(program, both ? HALF_TURN_DEG : QUARTER_TURN_DEG);
-        program.rapid_x(program.frame.clearance_x);
-        return;
-    }
-    const finish_arc arc = finish_arc_of(plan);
-    if (!arc.drawn) {
-        block_output::print(out, text::GCODE_NO_FINISH);
-        return;
-    }
-    block_output::print(out, text::GCODE_FINISH,
-                        both ? text::GCODE_TO_FAR_EDGE : text::GCODE_TO_CENTRE);
-    program.rapid_z(arc.start_z);
-    program.feed_x(arc.start_x);
-    // The tip runs round a circle of the path radius; G2 outside, G3 in a
-    // bore (the bore's X is mirrored).
-    const int decimals = program.decimals;
-    program.print(text::GCODE_ARC, where.side == geometry::groove_side::bore ? "G3" : "G2",
-                  decimals, arc.end_x, decimals, arc.end_z, decimals, 0.0, decimals,
-                  program.at(-arc.radius));
-    program.rapid_x(program.frame.clearance_x);
-}
-
 }  // namespace
 
 void write_gcode(const groove_plan& plan, block_output::file& out) {
@@ -294,16 +268,13 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
                            plan.options.decimals,
                            plan.options.dialect == gcode_dialect::fanuc,
                            plan.options.dialect == gcode_dialect::linuxcnc};
-    const geometry::placement& where = plan.options.where;
-    const double tool = plan.shape.tool_radius;
     const program_frame& frame = program.frame;
-    const std::uint32_t count = plan.stops.stop_count();
-    // Where the program ends: in front of the face when it is known, else
-    // over the last cut.
-    const double last_z = finish_end_z(
-        plan, geometry::stop_z(where, tool, geometry::stop_at(plan.stops, count - 1).x));
+    // Without a face the cutting starts over its first cut; it ends in
+    // front of the face when that is known, else over the last cut.
+    const double start_z =
+        frame.has_front ? frame.front_z : std::numeric_limits<double>::quiet_NaN();
+    const double last_z = total_moves(plan, start_z).end_z;
     const double end_z = frame.has_front ? frame.front_z : last_z;
-
     if (program.fanuc) {
         block_output::print(out, text::GCODE_PERCENT);
         block_output::print(out, text::GCODE_PROGRAM_NUMBER, plan.options.program_number);
@@ -321,13 +292,7 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     } else {
         program.rapid_x(frame.clearance_x);
     }
-    visit_rows(plan, [&program, &frame](const plan_row& row) {
-        program.rapid_z(row.position.z);
-        program.feed_x(row.position.tip_diameter);
-        program.rapid_x(frame.clearance_x);
-    });
-    // A zero path radius has no arc: the one plunge is the finish.
-    if (plan.options.finish_arc && plan.shape.path_radius() > 0) write_finish(program);
+    write_moves(plan, out, start_z);
     if (frame.has_front) program.rapid_z(frame.front_z);
     write_end(program, end_z);
 }

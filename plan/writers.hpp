@@ -12,6 +12,9 @@ namespace plan {
 void write_table(const groove_plan& plan, block_output::file& out);
 void write_csv(const groove_plan& plan, block_output::file& out);
 void write_gcode(const groove_plan& plan, block_output::file& out);
+// The G-code of the cutting, from the clearance diameter at start_z to the
+// last retract; gives the Z where it leaves the tool.
+double write_moves(const groove_plan& plan, block_output::file& out, double start_z);
 void write_svg(const groove_plan& plan, block_output::file& out);
 void write_cutpath(const groove_plan& plan, block_output::file& out);
 void write_dxf(const groove_plan& plan, block_output::file& out);

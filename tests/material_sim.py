@@ -65,6 +65,10 @@ def canonical_moves(rs274, program):
     position = None
     rate, per_rev, section = 0.0, False, ""
     for line in run.stdout.splitlines():
+        # The cutting is over once the spindle stops: the return to the
+        # machine's reference point that follows is the machine's own.
+        if "STOP_SPINDLE_TURNING" in line and moves:
+            break
         if "interpreter:" not in line and (found := COMMENT.search(line)):
             section = found.group(1)
         elif found := FEED_RATE.search(line):
@@ -117,8 +121,10 @@ class Section:
             if x > -self.r:
                 return self.rho + math.sqrt(self.r * self.r - x * x)
             return None
-        if abs(x) >= self.R:
+        if abs(x) > self.R + self.tolerance:
             return None
+        if abs(x) >= self.R:
+            return math.sqrt(max(self.R * self.R - (self.R - self.tolerance) ** 2, 0.0))
         return math.sqrt(self.R * self.R - x * x)
 
 

@@ -109,14 +109,17 @@ def fail(case, dialect, text):
     failures.append(f"{dialect} {case}: {text}")
 
 
-def arguments(case, dialect):
-    args = ["-f", "gcode", "--dialect", dialect, "-R", str(case["R"]), "-d", str(case["d"]),
+def arguments(case, dialect, strategy="plunge"):
+    args = ["-f", "gcode", "--strategy", strategy, "--dialect", dialect, "-R", str(case["R"]), "-d", str(case["d"]),
             case["step"][0], str(case["step"][1]), "--flanks", "both" if case["both"] else "one",
             "--od" if case["side"] == "od" else "--bore", str(case["D"]),
             "--centre-depth", str(case["C"]), "--zc", str(case["zc"]), "--zref", case["zref"],
             "--decimals", str(case["decimals"]), case["feed"][0], str(case["feed"][1])]
     if case["mm"]:
         args += ["-u", "mm"]
+    if strategy == "plunge":
+        # The plunge plans here leave ridges deeper than the finish's default limit.
+        args += ["--max-finish", "2.5" if case["mm"] else "0.1"]
     if "face" in case:
         args += ["--face", str(case["face"])]
     speed = case["speed"]
@@ -448,7 +451,7 @@ def check_moves(case, dialect, program, canon):
 
 
 def check_plunges(case, dialect, part, moves):
-    expected = stops(case)
+    expected = None if case.get("rough") else stops(case)
     feeds = [move for move in moves if move[0] != "rapid"]
     slack = part.unit  # the program's rounding
     if expected is not None:
@@ -462,18 +465,22 @@ def check_plunges(case, dialect, part, moves):
         if arcs:
             fail(case, dialect, "an arc in the g1 dialect")
         return
-    if len(arcs) != 1:
+    # One finish pass per flank, each from its wall down to the centre line.
+    if len(arcs) != (2 if case["both"] else 1):
         fail(case, dialect, f"{len(arcs)} finish arcs")
         return
-    _, begin, end, samples = arcs[0]
     centre = part.stop(0.0, 0.0)  # the tip's circle: about the tip's place at O
-    want_end = part.stop(-part.rho, 0.0) if case["both"] else part.stop(0.0, part.rho)
-    if abs(end[0] - want_end[0]) > slack or abs(end[1] - want_end[1]) > slack:
-        fail(case, dialect, f"the arc ends at {end}, the geometry puts its end at {want_end}")
-    for z, x in samples:
-        if abs(math.hypot(z - centre[0], x - centre[1]) - part.rho) > 1.5 * slack:
-            fail(case, dialect, f"the arc passes {(z, x)}, off the tip's circle")
-            break
+    want_end = part.stop(0.0, part.rho)
+    for index, (_, begin, end, samples) in enumerate(arcs):
+        want_begin = part.stop(part.rho if index == 0 else -part.rho, 0.0)
+        if abs(begin[0] - want_begin[0]) > slack or abs(begin[1] - want_begin[1]) > slack:
+            fail(case, dialect, f"arc {index + 1} begins at {begin}, not at its wall {want_begin}")
+        if abs(end[0] - want_end[0]) > slack or abs(end[1] - want_end[1]) > slack:
+            fail(case, dialect, f"arc {index + 1} ends at {end}, the geometry puts its end at {want_end}")
+        for z, x in samples:
+            if abs(math.hypot(z - centre[0], x - centre[1]) - part.rho) > 1.5 * slack:
+                fail(case, dialect, f"the arc passes {(z, x)}, off the tip's circle")
+                break
 
 
 def check_cycle_time(case, dialect, program, moves, spindle_stop_index):
@@ -530,34 +537,35 @@ def check_text(case, dialect, program):
 
 
 def check_chords(case, program):
-    """Every g1 chord of the finish lies within the header's bound of the
-    tip's arc."""
-    found = re.search(r"\(FINISH AS (\d+) G1 CHORDS, WITHIN " + NUMBER + r" OF THE ARC\)", program)
-    if not found:
-        fail(case, "g1", "no chord header")
+    """Every g1 chord of each finish pass lies within its header's bound of
+    the tip's arc."""
+    headers = list(re.finditer(r"\(FINISH AS (\d+) G1 CHORDS, WITHIN " + NUMBER + r" OF THE ARC\)", program))
+    if len(headers) != (2 if case["both"] else 1):
+        fail(case, "g1", f"{len(headers)} chord headers")
         return
-    bound = float(found.group(2))
     part = Part(case)
     centre = part.stop(0.0, 0.0)
-    tail = program[found.end():]
-    before = re.findall(r"G1 X" + NUMBER, program[:found.start()])[-1]
-    edge_z = re.findall(r"G0 Z" + NUMBER, program[:found.start()])[-1]
-    points = [(float(edge_z), float(before) / 2)]
-    points += [(float(z), float(x) / 2) for z, x in re.findall(r"^G1 Z" + NUMBER + " X" + NUMBER, tail, re.M)]
-    if len(points) - 1 != int(found.group(1)):
-        fail(case, "g1", f"{len(points) - 1} chords, the header says {found.group(1)}")
-    worst = 0.0
-    for a, b in zip(points, points[1:]):
-        for t in range(17):
-            z = a[0] + (b[0] - a[0]) * t / 16
-            x = a[1] + (b[1] - a[1]) * t / 16
-            worst = max(worst, abs(math.hypot(z - centre[0], x - centre[1]) - part.rho))
-    if worst > bound * (1 + 1e-9):
-        fail(case, "g1", f"a chord strays {worst:.7f} from the arc, the header says at most {bound}")
+    for found in headers:
+        bound = float(found.group(2))
+        tail = program[found.end():].split("\nG0 ")[0]
+        before = re.findall(r"G1 X" + NUMBER, program[:found.start()])[-1]
+        edge_z = re.findall(r"G0 Z" + NUMBER, program[:found.start()])[-1]
+        points = [(float(edge_z), float(before) / 2)]
+        points += [(float(z), float(x) / 2) for z, x in re.findall(r"^G1 Z" + NUMBER + " X" + NUMBER, tail, re.M)]
+        if len(points) - 1 != int(found.group(1)):
+            fail(case, "g1", f"{len(points) - 1} chords, the header says {found.group(1)}")
+        worst = 0.0
+        for a, b in zip(points, points[1:]):
+            for t in range(17):
+                z = a[0] + (b[0] - a[0]) * t / 16
+                x = a[1] + (b[1] - a[1]) * t / 16
+                worst = max(worst, abs(math.hypot(z - centre[0], x - centre[1]) - part.rho))
+        if worst > bound * (1 + 1e-9):
+            fail(case, "g1", f"a chord strays {worst:.7f} from the arc, the header says at most {bound}")
 
 
-def check(case, dialect):
-    program = run_plan(PLAN, arguments(case, dialect))
+def check(case, dialect, strategy):
+    program = run_plan(PLAN, arguments(case, dialect, strategy))
     check_text(case, dialect, program)
     source = program
     if dialect == "fanuc":
@@ -568,15 +576,16 @@ def check(case, dialect):
         check_chords(case, program)
     canon = interpret(case, dialect, source)
     if canon is not None:
-        check_moves(case, dialect, program, canon)
+        check_moves(case if strategy == "plunge" else dict(case, rough=True), dialect, program, canon)
 
 
 runs = 0
 for case in CASES:
     for dialect in ("linuxcnc", "fanuc", "g1"):
         if dialect_takes(case, dialect):
-            check(case, dialect)
-            runs += 1
+            for strategy in ("plunge", "rough-finish"):
+                check(case, dialect, strategy)
+                runs += 1
 if failures:
     print("\n".join(failures))
     sys.exit(1)

@@ -154,18 +154,22 @@ TEST_F(PlanWriters, TableStepsForATargetCusp) {
 }
 
 TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
+    // A finish pass down each flank to the centre line: clockwise from the
+    // first edge, the other way from the far one.
     const std::string program =
-        run({"-f", "gcode", "--step-x", "0.0625", "--od", "4", "--zc", "-1.5", "--flanks", "both"});
+        run({"-f", "gcode", "--strategy", "plunge", "--step-x", "0.0625", "--max-finish", "0.06",
+             "--od", "4", "--zc", "-1.5", "--flanks", "both"});
     for (const char* line :
          {"%", "O1000 (GROOVE-PLAN)", "G20", "G40 G99", "T0101", "G97 S300 M03", "G0 X4.1000",
-          "G0 Z-0.6250", "G1 X3.7500 F0.0020", "G2 X3.7500 Z-2.3750 I0.0000 K-0.8750", "M30"}) {
+          "G0 Z-0.6250", "G1 X3.7500 F0.0020", "G2 X2.0000 Z-1.5000 I0.0000 K-0.8750 F0.0020",
+          "G0 Z-2.3750", "G3 X2.0000 Z-1.5000 I0.0000 K0.8750 F0.0020", "M30"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(has_line(program, line)) << program;
     }
     const std::string linuxcnc = run({"-f", "gcode", "--dialect", "linuxcnc", "--bore", "20",
                                       "--face", "6", "-u", "mm", "-R", "5", "-d", "3"});
     for (const char* line : {"G7 G18 G21 G90 G40 G95", "T1 M6 G43", "G0 Z8.500", "G0 X18.000",
-                             "G3 X30.000 Z0.000 I0.000 K-3.500", "M5 M9", "M2"}) {
+                             "G3 X30.000 Z0.000 I0.000 K-3.500 F0.050", "M5 M9", "M2"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(has_line(linuxcnc, line)) << linuxcnc;
     }
@@ -173,7 +177,8 @@ TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
 
 TEST_F(PlanWriters, GcodeWithoutFinishEndsAfterThePlunges) {
     const std::string program = run({"-f", "gcode", "--od", "4", "--finish", "none"});
-    EXPECT_EQ(program.find("FINISH"), std::string::npos);
+    EXPECT_EQ(program.find("FINISH PASS"), std::string::npos);
+    EXPECT_EQ(program.find("(FINISH,"), std::string::npos);
     EXPECT_EQ(program.find("\nG2 "), std::string::npos);
     const std::vector<std::string> all = lines(program);
     ASSERT_GE(all.size(), 7u);
@@ -240,7 +245,8 @@ TEST_F(PlanWriters, CycleTimeInTheTableAndThePictureOfAPlacedGroove) {
     const std::string picture = run({"-f", "svg", "--od", "4", "--feed-per-min", "2"});
     EXPECT_NE(picture.find(">cycle time about "), std::string::npos);
     // The same program's time, whichever output states it.
-    const std::string program = run({"-f", "gcode", "--od", "4", "--feed-per-min", "2"});
+    const std::string program =
+        run({"-f", "gcode", "--strategy", "plunge", "--od", "4", "--feed-per-min", "2"});
     const std::size_t at = program.find("(CYCLE TIME ABOUT ");
     ASSERT_NE(at, std::string::npos);
     int minutes = 0, seconds = 0;
@@ -276,6 +282,8 @@ TEST_F(PlanWriters, GOneChordsStayWithinTheirToleranceOfTheArc) {
         double last_z = 0, last_x = 0;
         bool have_last = false;
         for (const std::string& line : lines(program.substr(finish))) {
+            // Each finish pass has its own chords.
+            if (line.rfind("(FINISH AS ", 0) == 0) have_last = false;
             double z = 0, x = 0;
             if (std::sscanf(line.c_str(), "G1 Z%lf X%lf", &z, &x) != 2) continue;
             // The chord's middle lies inside the circle by the chord error.

@@ -1,0 +1,415 @@
+#include "plan/program_moves.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/placement.hpp"
+#include "geometry/roughing.hpp"
+#include "plan/lathe_program.hpp"
+#include "plan/messages.hpp"
+
+namespace plan {
+
+namespace {
+
+namespace text = plan_messages;
+
+// The most roughing plunges a plan may hold.
+constexpr std::uint32_t MOST_ROUGHING_PLUNGES = 20000;
+// A contact this close to a plunge's bottom leaves nothing to cut.
+constexpr double NOTHING_LEFT = 1e-12;
+// The earlier plunges a first contact is worked out from: each plunge
+// stands beside the cut so far, and its nearest neighbours on either flank
+// lie among the last few.
+constexpr std::uint32_t CONTACT_NEIGHBOURS = 4;
+constexpr double QUARTER_TURN_DEG = 90.0;
+constexpr double HALF_TURN_DEG = 180.0;
+constexpr double QUARTER_TURN = 1.5707963267948966;
+
+refusal plan_roughing(groove_plan& plan) {
+    const plan_options& options = plan.options;
+    cutting_plan& cutting = plan.cutting;
+    const geometry::groove_shape& shape = plan.shape;
+    const double allowance = options.allowance;
+    if (options.stepover_given && options.stepover > options.tool_diameter) {
+        return refused(EXIT_GEOMETRY, text::STEPOVER_TOO_WIDE, options.stepover,
+                       options.tool_diameter, options.tool_diameter);
+    }
+    const double room = options.max_finish - allowance;
+    if (!(room > 0)) {
+        return refused(EXIT_GEOMETRY, text::ALLOWANCE_FILLS_FINISH, allowance, options.max_finish,
+                       options.max_finish);
+    }
+    const geometry::groove_shape rough = geometry::rough_shape(shape, allowance);
+    if (rough.groove_radius <= 0) {
+        return refused(EXIT_GEOMETRY, text::ALLOWANCE_TOO_LARGE, allowance, rough.groove_radius,
+                       shape.tool_radius, shape.groove_radius);
+    }
+    cutting.plunges.clear();
+    if (rough.path_radius() < 0) {
+        // A nose wider than the roughing arc: one plunge at the centre line
+        // down to that arc, its sides within the groove's walls.
+        cutting.plunges.push_back({0.0, rough.path_radius()});
+        cutting.stepover = 0;
+        cutting.worst_ridge =
+            geometry::highest_ridge(rough, cutting.plunges.data(), 1, 0.0,
+                                    options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG);
+    } else {
+        const double stepover = options.stepover_given
+                                    ? options.stepover
+                                    : geometry::default_stepover(shape, allowance, room);
+        cutting.plunges.resize(MOST_ROUGHING_PLUNGES);
+        const geometry::roughing_layout layout =
+            geometry::lay_out_roughing({shape, allowance, room, stepover, options.both_flanks},
+                                       cutting.plunges.data(), MOST_ROUGHING_PLUNGES);
+        if (layout.count > MOST_ROUGHING_PLUNGES) {
+            cutting.plunges.clear();
+            return refused(EXIT_GEOMETRY, text::TOO_MANY_ROUGHING_PLUNGES, options.max_finish,
+                           MOST_ROUGHING_PLUNGES);
+        }
+        cutting.plunges.resize(layout.count);
+        cutting.worst_ridge = layout.worst_ridge;
+        cutting.stepover = 0;
+        const std::uint32_t per_step = options.both_flanks ? 2 : 1;
+        double before = 0;
+        for (std::uint32_t index = 1; index < layout.count; index += per_step) {
+            cutting.stepover = std::max(cutting.stepover, cutting.plunges[index].x - before);
+            before = cutting.plunges[index].x;
+        }
+    }
+    cutting.finish_depth = allowance + cutting.worst_ridge;
+    return {};
+}
+
+}  // namespace
+
+refusal plan_cutting(groove_plan& plan) {
+    const plan_options& options = plan.options;
+    plan.cutting = {};
+    if (options.strategy == cut_strategy::rough_finish) return plan_roughing(plan);
+    if (options.format != output_format::gcode) return {};
+    // A plunge per stop: the finish takes the ridges between the stops.
+    plan.cutting.finish_depth = finish_load_of(plan).depth;
+    if (options.finish_arc && plan.cutting.finish_depth > options.max_finish) {
+        return refused(EXIT_GEOMETRY, text::PLUNGE_FINISH_TOO_DEEP, options.max_finish,
+                       plan.cutting.finish_depth);
+    }
+    return {};
+}
+
+namespace {
+
+// Writes the moves, keeping where the tool stands.
+class mover {
+public:
+    mover(const groove_plan& plan, double start_z, move_sink& sink)
+        : plan_(plan),
+          options_(plan.options),
+          where_(plan.options.where),
+          sink_(sink),
+          decimals_(plan.options.decimals),
+          outside_(plan.options.where.side == geometry::groove_side::outside),
+          tool_(plan.shape.tool_radius),
+          clearance_x_(frame_of(plan).clearance_x),
+          z_(start_z),
+          x_(clearance_x_) {}
+
+    const groove_plan& plan() const { return plan_; }
+    double z() const { return z_; }
+    double clearance_x() const { return clearance_x_; }
+    double tool() const { return tool_; }
+    double surface_depth() const { return -where_.centre_depth; }
+
+    double z_of(double lateral) const {
+        return on_grid(geometry::stop_z(where_, tool_, lateral), decimals_);
+    }
+    double tip_x(double doc) const {
+        return on_grid(geometry::tip_diameter(where_, doc), decimals_);
+    }
+    // A tip diameter rounded away from the part, so that rounding never
+    // takes from the room left above the material.
+    double tip_x_away(double doc) const {
+        const double scale = std::pow(10.0, decimals_);
+        const double exact = geometry::tip_diameter(where_, doc) * scale;
+        const double rounded = (outside_ ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
+        return on_grid(rounded / scale, decimals_);
+    }
+    // The tip's depth below O at a diameter.
+    double doc_of(double x) const {
+        const double radial = outside_ ? where_.diameter - x : x - where_.diameter;
+        return radial / 2 - where_.centre_depth;
+    }
+    bool deeper(double x, double than) const { return outside_ ? x < than : x > than; }
+
+    void rapid_z(double z) { straight(move_kind::rapid, z, x_, 0.0); }
+    void rapid_x(double x, move_kind kind = move_kind::rapid) { straight(kind, z_, x, 0.0); }
+    void feed_x(double x, double air, move_kind kind) { straight(kind, z_, x, air); }
+    void feed_zx(double z, double x) { straight(move_kind::finish, z, x, 0.0, true); }
+    void dwell(double seconds) {
+        program_move move{};
+        move.kind = move_kind::dwell;
+        move.z = z_;
+        move.x = x_;
+        move.seconds = seconds;
+        sink_.take(move);
+    }
+    void arc(double z, double x, double centre_z, double centre_x, bool clockwise, double length) {
+        program_move move{};
+        move.kind = move_kind::finish;
+        move.z = z;
+        move.x = x;
+        move.length = length;
+        move.arc = true;
+        move.clockwise = clockwise;
+        move.centre_z = centre_z;
+        move.centre_x = centre_x;
+        take(move);
+    }
+    void set_chords(std::uint32_t chords) { chords_ = chords; }
+    void mark_finish(bool second_flank) {
+        finish_start_ = true;
+        second_flank_ = second_flank;
+    }
+
+    // A straight plunge at a lateral place down to bottom_doc (the tip's
+    // depth below O), fed from the approach above contact_doc, with pecks
+    // and a dwell; then straight back out to the clearance diameter.
+    void plunge(double lateral, double contact_doc, double bottom_doc, move_kind kind) {
+        rapid_z(z_of(lateral));
+        if (contact_doc >= bottom_doc - NOTHING_LEFT) return;
+        const double entry = tip_x_away(contact_doc - options_.approach);
+        if (deeper(entry, x_)) rapid_x(entry);
+        const std::uint32_t pecks =
+            options_.peck > 0 ? geometry::peck_count(contact_doc, bottom_doc, options_.peck) : 1;
+        double reached = contact_doc;  // the tip is at material from here on
+        for (std::uint32_t peck = 1; peck <= pecks; ++peck) {
+            const double stop =
+                pecks == 1 ? bottom_doc
+                           : geometry::peck_stop(contact_doc, bottom_doc, options_.peck, peck);
+            const double air = std::max(reached - doc_of(x_), 0.0);
+            feed_x(tip_x(stop), air, kind);
+            reached = stop;
+            if (peck == pecks) break;
+            rapid_x(tip_x_away(stop - options_.peck_retract), move_kind::peck_retract);
+            if (options_.peck_retract > options_.approach) {
+                rapid_x(tip_x_away(stop - options_.approach));
+            }
+        }
+        if (options_.dwell > 0) dwell(options_.dwell);
+        rapid_x(clearance_x_);
+    }
+
+private:
+    void straight(move_kind kind, double z, double x, double air, bool chord = false) {
+        if (z == z_ && x == x_) return;
+        program_move move{};
+        move.kind = kind;
+        move.chord = chord;
+        move.z = z;
+        move.x = x;
+        move.length = std::isnan(z_) ? std::fabs(x - x_) / 2 : std::hypot(z - z_, (x - x_) / 2);
+        move.air = std::min(air, move.length);
+        take(move);
+    }
+    void take(program_move& move) {
+        move.finish_start = finish_start_;
+        move.second_flank = second_flank_;
+        move.chords = chords_;
+        chords_ = 0;
+        finish_start_ = false;
+        sink_.take(move);
+        z_ = move.z;
+        x_ = move.x;
+    }
+
+    const groove_plan& plan_;
+    const plan_options& options_;
+    const geometry::placement& where_;
+    move_sink& sink_;
+    int decimals_;
+    bool outside_;
+    double tool_;
+    double clearance_x_;
+    double z_;
+    double x_;
+    bool finish_start_ = false;
+    bool second_flank_ = false;
+    std::uint32_t chords_ = 0;
+};
+
+// The tip's depth where a nose coming down at a lateral place first meets
+// what the cuts left.
+double contact_doc(const mover& tool, const geometry::plunge_cut* earlier, std::uint32_t count,
+                   double lateral) {
+    return geometry::first_contact(tool.tool(), tool.surface_depth(), earlier, count, lateral) +
+           tool.tool();
+}
+
+// The earlier cuts a finish pass at one wall meets: the outermost ones.
+struct cuts_beside {
+    geometry::plunge_cut cuts[CONTACT_NEIGHBOURS];
+    std::uint32_t count;
+};
+
+cuts_beside cuts_near_wall(const groove_plan& plan, bool far_flank) {
+    cuts_beside near{};
+    const double tool = plan.shape.tool_radius;
+    if (plan.options.strategy == cut_strategy::rough_finish) {
+        const auto& plunges = plan.cutting.plunges;
+        const std::size_t from =
+            plunges.size() > CONTACT_NEIGHBOURS ? plunges.size() - CONTACT_NEIGHBOURS : 0;
+        for (std::size_t index = from; index < plunges.size(); ++index) {
+            near.cuts[near.count++] = plunges[index];
+        }
+        return near;
+    }
+    // The stops next to that wall.
+    const std::uint32_t stops = plan.stops.stop_count();
+    for (std::uint32_t offset = 0; offset < 2 && offset < stops; ++offset) {
+        const std::uint32_t index = far_flank ? stops - 1 - offset : offset;
+        const geometry::stop at = geometry::stop_at(plan.stops, index);
+        near.cuts[near.count++] = {at.x, at.doc - tool};
+    }
+    return near;
+}
+
+void write_roughing(mover& tool) {
+    const auto& plunges = tool.plan().cutting.plunges;
+    const auto count = static_cast<std::uint32_t>(plunges.size());
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::uint32_t from = index > CONTACT_NEIGHBOURS ? index - CONTACT_NEIGHBOURS : 0;
+        const geometry::plunge_cut& cut = plunges[index];
+        tool.plunge(cut.x, contact_doc(tool, plunges.data() + from, index - from, cut.x),
+                    cut.depth + tool.tool(), move_kind::feed);
+    }
+}
+
+void write_stop_plunges(mover& tool) {
+    const groove_plan& plan = tool.plan();
+    const std::uint32_t count = plan.stops.stop_count();
+    geometry::plunge_cut before{};
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::stop at = geometry::stop_at(plan.stops, index);
+        // The stops run along the groove, so every cut before lies on one
+        // side and the last one alone decides where the nose meets material.
+        tool.plunge(at.x, contact_doc(tool, &before, index > 0 ? 1 : 0, at.x), at.doc,
+                    move_kind::feed);
+        before = {at.x, at.doc - tool.tool()};
+    }
+}
+
+// One finish pass from a wall at the surface down the arc to the centre
+// line: far_flank the pass from the far edge (-x).
+void write_finish_pass(mover& tool, bool far_flank) {
+    const groove_plan& plan = tool.plan();
+    const plan_options& options = plan.options;
+    const geometry::placement& where = options.where;
+    const bool outside = where.side == geometry::groove_side::outside;
+    const double side = far_flank ? -1.0 : 1.0;
+    const double path = plan.shape.path_radius();
+    const cuts_beside near = cuts_near_wall(plan, far_flank);
+    const finish_arc arc = finish_arc_of(plan);
+    tool.mark_finish(far_flank);
+    if (!arc.drawn) {
+        // No arc to run: the finish is one plunge at the centre line to the
+        // groove's depth.
+        tool.plunge(0.0, contact_doc(tool, near.cuts, near.count, 0.0), plan.shape.groove_radius,
+                    move_kind::finish);
+        return;
+    }
+    const double start_z = on_grid(arc.centre_z + side * arc.radius, options.decimals);
+    tool.rapid_z(start_z);
+    // Down the wall to where the arc begins (the tip at the arc centre's
+    // depth less the tool radius below), then round the arc.
+    const double begin_doc = plan.shape.tool_radius;
+    const double contact =
+        std::min(contact_doc(tool, near.cuts, near.count, side * path), begin_doc);
+    const double entry = tool.tip_x_away(contact - options.approach);
+    if (tool.deeper(entry, tool.clearance_x())) tool.rapid_x(entry);
+    const double air = std::max(contact - tool.doc_of(entry), 0.0);
+    tool.feed_x(arc.start_x, air, move_kind::finish);
+    const double deeper = outside ? -2.0 : 2.0;
+    const double end_x = on_grid(arc.centre_x + deeper * arc.radius, options.decimals);
+    if (options.dialect == gcode_dialect::g1) {
+        // Chords: as many over the quarter as the plan's chords take over
+        // its sweep, so none is longer.
+        const chord_plan chords = chord_plan_of(plan);
+        const std::uint32_t count = options.both_flanks ? (chords.chords + 1) / 2 : chords.chords;
+        const auto point = [&](std::uint32_t chord, double& z, double& x) {
+            const double along = QUARTER_TURN_DEG * chord / count;
+            const geometry::stop at =
+                geometry::stop_at_angle(plan.shape, far_flank ? HALF_TURN_DEG - along : along);
+            z = chord == count ? arc.centre_z : tool.z_of(at.x);
+            x = chord == count ? end_x : tool.tip_x(at.doc);
+        };
+        // Points that round onto the one before are left out.
+        std::uint32_t printed = 0;
+        double z = start_z;
+        double x = arc.start_x;
+        for (std::uint32_t chord = 1; chord <= count; ++chord) {
+            double next_z = 0;
+            double next_x = 0;
+            point(chord, next_z, next_x);
+            if (next_z != z || next_x != x) ++printed;
+            z = next_z;
+            x = next_x;
+        }
+        tool.set_chords(printed);
+        for (std::uint32_t chord = 1; chord <= count; ++chord) {
+            point(chord, z, x);
+            tool.feed_zx(z, x);
+        }
+    } else {
+        // The tip runs round a circle of the path radius: outside, the first
+        // flank's pass turns clockwise (G2), the far flank's the other way;
+        // a bore mirrors both.
+        tool.arc(arc.centre_z, end_x, arc.centre_z, arc.centre_x, far_flank != outside,
+                 arc.radius * QUARTER_TURN);
+    }
+    tool.rapid_x(tool.clearance_x());
+}
+
+}  // namespace
+
+void generate_moves(const groove_plan& plan, double start_z, move_sink& sink) {
+    mover tool(plan, start_z, sink);
+    if (plan.options.strategy == cut_strategy::rough_finish) {
+        write_roughing(tool);
+    } else {
+        write_stop_plunges(tool);
+    }
+    if (!plan.options.finish_arc || !(plan.shape.path_radius() >= 0)) return;
+    write_finish_pass(tool, false);
+    if (plan.options.both_flanks && finish_arc_of(plan).drawn) write_finish_pass(tool, true);
+}
+
+move_totals total_moves(const groove_plan& plan, double start_z) {
+    move_totals totals{};
+    totals.end_z = start_z;
+    double x = frame_of(plan).clearance_x;
+    visit_moves(plan, start_z, [&totals, &x](const program_move& move) {
+        ++totals.moves;
+        totals.end_z = move.z;
+        if (move.kind == move_kind::feed || move.kind == move_kind::finish) {
+            totals.largest_fed_at = totals.feeds++ == 0 ? x : std::max(totals.largest_fed_at, x);
+        }
+        x = move.x;
+        switch (move.kind) {
+            case move_kind::rapid:
+            case move_kind::peck_retract: totals.rapid += move.length; break;
+            case move_kind::feed:
+                totals.cutting_feed += move.length;
+                totals.cutting_air += move.air;
+                break;
+            case move_kind::finish:
+                totals.finish_feed += move.length;
+                totals.finish_air += move.air;
+                break;
+            case move_kind::dwell: totals.dwell_seconds += move.seconds; break;
+        }
+    });
+    return totals;
+}
+
+}  // namespace plan

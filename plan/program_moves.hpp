@@ -1,0 +1,81 @@
+// The moves of a program's cutting, apart from their text: every rapid,
+// feed, peck retract, dwell and finish move from the clearance diameter
+// over the first cut to the last retract, on the printed grid. The G-code
+// prints them, the CSV lists them, the table and the picture count their
+// time.
+//
+// Both strategies plunge straight down in X and feed only from just above
+// where the nose first meets the material the cuts before it left (the
+// approach); pecks retract and come back to the approach above where they
+// stopped. The finish is one pass per flank, from the wall at the surface
+// down to the centre line.
+#pragma once
+
+#include <cstdint>
+
+#include "plan/groove_plan.hpp"
+
+namespace plan {
+
+enum class move_kind : std::uint8_t { rapid, feed, peck_retract, dwell, finish };
+
+struct program_move {
+    move_kind kind;
+    double z;       // where the move ends: Z of the controlled point
+    double x;       // and the tip's diameter
+    double length;  // of the controlled point's path (X counted as a radius)
+    double air;     // of it, fed before the nose meets material (the approach)
+    bool arc;       // a finish arc about (centre_z, centre_x)
+    bool chord;     // a finish chord (controls without arcs)
+    bool clockwise;
+    double centre_z, centre_x;
+    double seconds;        // a dwell's
+    std::uint32_t chords;  // on a pass's first chord: how many chords it prints
+    bool finish_start;     // the first move of a finish pass
+    bool second_flank;     // of the far flank's pass
+};
+
+// Receives the moves in order.
+class move_sink {
+public:
+    virtual void take(const program_move& move) = 0;
+
+protected:
+    move_sink() = default;
+    move_sink(const move_sink&) = default;
+    move_sink& operator=(const move_sink&) = default;
+    ~move_sink() = default;
+};
+
+// The moves of a placed plan; the tool starts at the clearance diameter at
+// start_z.
+void generate_moves(const groove_plan& plan, double start_z, move_sink& sink);
+
+template <typename Visit>
+void visit_moves(const groove_plan& plan, double start_z, Visit&& visit) {
+    struct adapter final : move_sink {
+        explicit adapter(Visit& to) : visit(to) {}
+        void take(const program_move& move) override { visit(move); }
+        Visit& visit;
+    };
+    adapter sink(visit);
+    generate_moves(plan, start_z, sink);
+}
+
+// The lengths of a program's moves, for its cycle time.
+struct move_totals {
+    double cutting_feed;  // roughing and plunges, through air included
+    double cutting_air;   // of it, fed before the nose meets material
+    double finish_feed;   // the finish passes, through air included
+    double finish_air;
+    double rapid;
+    double dwell_seconds;
+    double end_z;           // where the last move leaves the tool
+    double largest_fed_at;  // the largest diameter a feed starts from
+    std::uint32_t feeds;
+    std::uint32_t moves;
+};
+
+move_totals total_moves(const groove_plan& plan, double start_z);
+
+}  // namespace plan
