@@ -13,7 +13,8 @@ the nose is cleared too). From that come:
 - the feed length that removes nothing (feed through air);
 - each plunge's engagement: the width of the fresh material it cut (columns
   still at the surface before it) and whether that lay on one side of the
-  nose only;
+  nose only, and what it left above the arc between it and the cut beside
+  it on its flank;
 - feed and rapid lengths, dwells, and the cycle time.
 
 Frame: x is the nose centre's lateral place from the groove's centre line
@@ -63,7 +64,7 @@ def canonical_moves(rs274, program):
         raise RuntimeError(f"rs274 status {run.returncode}: {run.stderr.strip()}")
     moves = []
     position = None
-    rate, per_rev, section = 0.0, False, ""
+    rate, per_rev, section, speed = 0.0, False, "", 0.0
     for line in run.stdout.splitlines():
         # The cutting is over once the spindle stops: the return to the
         # machine's reference point that follows is the machine's own.
@@ -75,18 +76,21 @@ def canonical_moves(rs274, program):
             rate = float(found.group(1))
         elif found := FEED_MODE.search(line):
             per_rev = found.group(1) == "1"
+        elif found := SPINDLE_SPEED.search(line):
+            speed = float(found.group(1))
         elif found := DWELL.search(line):
             moves.append(dict(kind="dwell", seconds=float(found.group(1)), section=section))
         elif found := (TRAVERSE.search(line) or FEED.search(line)):
             end = (float(found.group(3)), float(found.group(1)))
             kind = "rapid" if found.re is TRAVERSE else "feed"
-            moves.append(dict(kind=kind, start=position, end=end, rate=rate, per_rev=per_rev, section=section))
+            moves.append(dict(kind=kind, start=position, end=end, rate=rate, per_rev=per_rev, section=section,
+                              rpm=speed))
             position = end
         elif found := ARC.search(line):
             end = (float(found.group(1)), float(found.group(2)))
             centre = (float(found.group(3)), float(found.group(4)))
             moves.append(dict(kind="arc", start=position, end=end, centre=centre, turn=int(found.group(5)),
-                              rate=rate, per_rev=per_rev, section=section))
+                              rate=rate, per_rev=per_rev, section=section, rpm=speed))
             position = end
     return moves
 
@@ -212,6 +216,7 @@ def simulate(section, moves, rapid_rate, feed_per_rev=None, rpm=None):
                   feed_minutes=0.0, crashes=[], plunges=[], air_moves=[])
     previous_kind = "rapid"
     plunge = None  # the roughing plunge being cut: its x and the columns it removed
+    beside = {1: math.pi / 2, -1: math.pi / 2}  # the last plunge's direction from O on each flank
 
     def close_plunge():
         nonlocal plunge
@@ -223,6 +228,15 @@ def simulate(section, moves, rapid_rate, feed_per_rev=None, rpm=None):
                 reach = section.r - 1.5 * step
                 plunge["width"] = high - low + step
                 plunge["one_sided"] = not (low <= plunge["x"] - reach and high >= plunge["x"] + reach)
+            # What the plunge leaves above the arc between it and the cut
+            # beside it on its flank, before any later cut.
+            side = 1 if plunge["x"] >= 0 else -1
+            here = math.atan2(plunge["depth"], plunge["x"])
+            low, high = sorted((beside[side], here))
+            plunge["gap_left"] = left_above(section, material.x, material.cleared, low, high)
+            beside[side] = here
+            if plunge["x"] == 0:
+                beside[-1] = here
             report["plunges"].append(plunge)
         plunge = None
 
@@ -233,6 +247,9 @@ def simulate(section, moves, rapid_rate, feed_per_rev=None, rpm=None):
         if index == 0 or move["start"] is None:
             previous_kind = move["kind"]
             continue
+        if "roughed" not in report and "FINISH" in move["section"].upper():
+            # What the finish meets: the material left when it begins.
+            report["roughed"] = list(material.cleared)
         start = section.nose(*move["start"])
         end = section.nose(*move["end"])
         if move["kind"] == "rapid":
@@ -255,7 +272,7 @@ def simulate(section, moves, rapid_rate, feed_per_rev=None, rpm=None):
         else:
             length = math.dist(move["start"], move["end"])
             points = samples(start, end, step)
-        rate = move["rate"] * (rpm if move["per_rev"] else 1.0)
+        rate = move["rate"] * ((rpm or move["rpm"]) if move["per_rev"] else 1.0)
         if feed_per_rev is not None:
             rate = feed_per_rev * rpm
         report["feed_minutes"] += length / rate if rate > 0 else math.inf
@@ -280,6 +297,7 @@ def simulate(section, moves, rapid_rate, feed_per_rev=None, rpm=None):
                     close_plunge()
                     plunge = dict(x=start[0], columns=set(), section=move["section"])
                 plunge["columns"].update(set(fresh) & set(removed))
+                plunge["depth"] = max(plunge.get("depth", end[1]), end[1])
         else:
             air = 0.0
             for before, after in zip(points, points[1:]):
@@ -309,7 +327,47 @@ def simulate(section, moves, rapid_rate, feed_per_rev=None, rpm=None):
             gouge = max(gouge, reach - section.R)
     report["left"] = left
     report["gouge"] = gouge
+    report["columns"] = material.x
     return report
+
+
+def left_above(section, columns, cleared, low=0.0, high=math.pi):
+    """The thickest material standing on the groove's arc, measured along
+    the rays from O (a finish pass takes it across its path) at angles low
+    to high (0 toward the first edge, pi toward the far one); a wall above
+    O's level is measured across, at each depth, when the range reaches
+    it. Where a ray leaves the material first is found by walking it
+    inward through the columns."""
+    step = columns[1] - columns[0]
+    first = columns[0]
+
+    def gone(x, y):
+        j = int(round((x - first) / step))
+        return j < 0 or j >= len(cleared) or y <= cleared[j] + 1e-12
+
+    def thickness(point):
+        walked = 0.0
+        while walked < section.R:
+            x, y = point(section.R - walked)
+            if gone(x, y):
+                return walked
+            walked += step / 2
+        return walked
+
+    most = 0.0
+    rays = int(math.ceil(math.pi * section.R / (step / 2)))
+    for ray in range(rays + 1):
+        angle = math.pi * ray / rays
+        if not low <= angle <= high or (not section.both and angle > math.pi / 2):
+            continue
+        most = max(most, thickness(lambda s, c=math.cos(angle), n=math.sin(angle): (s * c, s * n)))
+    depth = -section.C
+    while depth < 0:
+        for side, wall in ((1, 0.0), (-1, math.pi)):
+            if low <= wall <= high and (section.both or side > 0):
+                most = max(most, thickness(lambda s, d=depth, k=side: (k * s, d)))
+        depth += step / 2
+    return most
 
 
 def section_of(arguments):

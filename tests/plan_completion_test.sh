@@ -52,7 +52,7 @@ done <<'CASES'
 --flanks b|both 
 -o groove.|groove.ngc groove.svg 
 -R ''|
---step-deg 5 --fi|--finish --fit 
+--step-deg 5 --fi|--finish --finish-feed --fit 
 CASES
 
 if command -v zsh >/dev/null; then

@@ -119,7 +119,10 @@ def arguments(case, dialect, strategy="plunge"):
         args += ["-u", "mm"]
     if strategy == "plunge":
         # The plunge plans here leave ridges deeper than the finish's default limit.
-        args += ["--max-finish", "2.5" if case["mm"] else "0.1"]
+        args += ["--max-finish", str(case["R"])]
+    else:
+        # The default limit's share of the default groove, for grooves of every size.
+        args += ["--max-finish", str(max(0.03 * case["R"], 0.75 if case["mm"] else 0.03))]
     if "face" in case:
         args += ["--face", str(case["face"])]
     speed = case["speed"]
