@@ -185,7 +185,8 @@ void write_end_comments(const program_writer& program, double end_z) {
     describe_time(timed.rapid_seconds, true, rapid, sizeof rapid);
     program.print(text::GCODE_TIME_SPLIT, cutting, air, rapid);
     const finish_load load = finish_load_of(program.plan);
-    if (load.too_deep) program.print(text::GCODE_DEEP_FINISH, decimals, program.at(load.depth));
+    if (load.too_deep && options.strategy == cut_strategy::plunge)
+        program.print(text::GCODE_DEEP_FINISH, decimals, program.at(load.depth));
 }
 
 void write_start(const program_writer& program) {

@@ -33,10 +33,12 @@ double write_moves(const groove_plan& plan, block_output::file& out, double star
         block_output::print(out, text::GCODE_ROUGHING_START);
     }
     const chord_plan chords = chord_plan_of(plan);
+    const bool arc_drawn = finish_arc_of(plan).drawn;
     visit_moves(plan, start_z, [&](const program_move& move) {
         if (move.finish_start) {
             block_output::print(out, text::GCODE_FINISH_PASS,
                                 move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
+            if (!arc_drawn) block_output::print(out, text::GCODE_NO_FINISH);
         }
         switch (move.kind) {
             case move_kind::rapid:

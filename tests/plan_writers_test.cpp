@@ -199,7 +199,7 @@ TEST_F(PlanWriters, GcodeLeavesOutAFinishArcWhoseRadiusRoundsToZero) {
     // One decimal more draws it, its ends one radius from its centre.
     const std::string drawn = run({"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25",
                                    "--decimals", "2", "--feed-per-min", "2"});
-    EXPECT_TRUE(has_line(drawn, "G2 X3.73 Z0.00 I0.00 K-0.01")) << drawn;
+    EXPECT_TRUE(has_line(drawn, "G2 X3.73 Z0.00 I0.00 K-0.01 F2.00")) << drawn;
 }
 
 TEST_F(PlanWriters, GcodeWarnsOfAFinishDeeperThanTheNoseTakes) {
@@ -207,10 +207,15 @@ TEST_F(PlanWriters, GcodeWarnsOfAFinishDeeperThanTheNoseTakes) {
         std::vector<std::string> arguments;
         bool warned;
     } cases[] = {
-        {{"--step-deg", "91"}, true},  // one stop at the edge: the finish cuts the whole flank
-        {{"--step-deg", "30"}, true},  // the bands decide ridges of 0.66 in
-        {{"--step-deg", "30", "--finish", "none"}, false},
-        {{}, false},  // 5 degree steps leave 0.0068 in
+        // With the plunge strategy and a limit raised past the refusal:
+        // one stop at the edge, the finish cuts the whole flank; the bands
+        // decide ridges of 0.66 in.
+        {{"--strategy", "plunge", "--max-finish", "1", "--step-deg", "91"}, true},
+        {{"--strategy", "plunge", "--max-finish", "1", "--step-deg", "30"}, true},
+        {{"--strategy", "plunge", "--step-deg", "30", "--finish", "none"}, false},
+        {{"--strategy", "plunge"}, false},  // 5 degree steps leave 0.0068 in
+        // Roughing leaves the finish no more than its limit, whatever the steps.
+        {{"--step-deg", "91"}, false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.arguments;
