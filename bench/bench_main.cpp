@@ -22,7 +22,10 @@ struct target {
 constexpr target TARGETS[] = {
     {"table ", "unformatted", 2.0},
     {"table ", "fprintf", 0.20},
-    {"format ", "to_chars", 0.8},
+    {"format ", "to_chars", 0.7},
+    {"format ", "fmt_compile", 0.5},
+    {"compiled format ", "to_chars", 0.7},
+    {"compiled format ", "fmt_compile", 0.35},
     {"format %6.3lf [-1000,1000)", "snprintf", 0.12},
     {"ndec 1", "conio_format+from_chars", 1.0},
     {"groove-plan csv 1000000 rows", "floor", 4.0},
@@ -70,19 +73,24 @@ public:
     void print_ratios() const {
         std::printf("\n%-44s %14s %14s %8s\n", "ours / theirs", "ours", "theirs", "ratio");
         for (const auto& [name, time] : times_) {
-            if (name.rfind("ours/", 0) != 0) continue;
-            const std::string job = name.substr(5);
+            // Ours: "ours/<job>", and "ours_compiled/<job>" shown as
+            // "compiled <job>" (the same work through a compiled format).
+            const std::size_t slash = name.find('/');
+            if (name.rfind("ours", 0) != 0) continue;
+            const std::string job = name.substr(slash + 1);
+            const std::string shown =
+                name.rfind("ours_compiled/", 0) == 0 ? "compiled " + job : job;
             for (const auto& [other, other_time] : times_) {
-                const std::size_t slash = other.find('/');
-                if (other.rfind("ours/", 0) == 0 || other.substr(slash + 1) != job) continue;
-                const std::string peer = other.substr(0, slash);
+                const std::size_t other_slash = other.find('/');
+                if (other.rfind("ours", 0) == 0 || other.substr(other_slash + 1) != job) continue;
+                const std::string peer = other.substr(0, other_slash);
                 const double ratio = time / other_time;
-                const double limit = target_for(job, peer);
+                const double limit = target_for(shown, peer);
                 char verdict[40] = "";
                 if (limit > 0)
                     std::snprintf(verdict, sizeof verdict, "  target <= %.2f %s", limit,
                                   ratio <= limit ? "met" : "NOT MET");
-                std::printf("%-44s %14.1f %14.1f %8.3f  vs %s%s\n", job.c_str(), time, other_time,
+                std::printf("%-44s %14.1f %14.1f %8.3f  vs %s%s\n", shown.c_str(), time, other_time,
                             ratio, peer.c_str(), verdict);
             }
             for (const time_target& t : TIME_TARGETS) {

@@ -56,11 +56,10 @@ inline constexpr char DIGIT_PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes exactly `count` digits of `value` (below 10^count) ending at `end`;
-// gives where they start. 32-bit arithmetic where the value allows: its
-// divisions are cheaper.
+// Writes exactly `count` digits of `value` (below 10^count) ending at
+// `end`, two at a time from the right; gives where they start.
 template <typename Unsigned>
-CONIO_ALWAYS_INLINE char* put_exact_digits(char* end, Unsigned value, std::int64_t count) {
+CONIO_ALWAYS_INLINE char* put_digit_pairs(char* end, Unsigned value, std::int64_t count) {
     for (; count >= 2; count -= 2) {
         end -= 2;
         std::memcpy(end, DIGIT_PAIRS + 2 * (value % 100), 2);
@@ -68,6 +67,21 @@ CONIO_ALWAYS_INLINE char* put_exact_digits(char* end, Unsigned value, std::int64
     }
     if (count != 0) *--end = static_cast<char>('0' + value);
     return end;
+}
+
+// Writes exactly `count` digits of `value` (below 10^count) ending at `end`;
+// gives where they start. Past four digits the last four are split off
+// first, so that two shorter chains of divisions make the digits in
+// place of one long one. 32-bit arithmetic where the value allows: its
+// divisions are cheaper.
+template <typename Unsigned>
+CONIO_ALWAYS_INLINE char* put_exact_digits(char* end, Unsigned value, std::int64_t count) {
+    if (count > 4) {
+        const Unsigned high = value / 10000;
+        put_digit_pairs(end, static_cast<Unsigned>(value - high * 10000), 4);
+        return put_digit_pairs(end - 4, high, count - 4);
+    }
+    return put_digit_pairs(end, value, count);
 }
 
 // Writes the `count` digits of `value` (count its exact digit count)

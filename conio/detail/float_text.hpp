@@ -137,18 +137,62 @@ template <int Precision>
 inline constexpr short_field_bounds<Precision> SHORT_FIELD_BOUNDS;
 
 // Writes the field of a quick fixed conversion with `Precision` decimals
+// of a value whose 16 significant digits all stand in front of its last
+// decimal (fixed_units gives them followed by zeros): `value`, from
+// round_to_16_digits_quick, is below 2^52 and so has at most 16 integer
+// digits. nullptr, with nothing written, when the value is below 1 (a
+// precision above 16) or the field would pass `limit`.
+template <int Precision>
+CONIO_NOINLINE char* write_wide_fixed_with(char* to, const char* limit, const conversion_spec& spec,
+                                           bool negative, const decimal16& value) {
+    const int whole_digits = value.exponent + 1;
+    if (whole_digits < 1) return nullptr;
+    // The first whole_digits of the 16 are the integer part; the other
+    // `lead` open the decimals, and zeros follow them.
+    const int lead = SIGNIFICANT_DIGITS - whole_digits;
+    const std::uint64_t whole =
+        lead == 0 ? value.digits : divide_by_power_of_ten(value.digits, lead);
+    const std::uint64_t lead_digits = value.digits - whole * POWER_OF_TEN[lead];
+    const bool point = Precision > 0 || (spec.flags & FLAG_ALT) != 0;
+    const std::size_t sign = negative ? 1 : 0;
+    const std::size_t length =
+        sign + static_cast<std::size_t>(whole_digits) + (point ? 1 : 0) + Precision;
+    const auto width = static_cast<std::size_t>(spec.width);
+    const std::size_t field = width > length ? width : length;
+    if (static_cast<std::size_t>(limit - to) < field) return nullptr;
+    const std::size_t pad = field - length;
+    if (pad != 0) fill_blanks(to, field);
+    to[pad] = '-';  // without a sign the first digit lands on it
+    char* const fraction = to + field - Precision;
+    std::memset(fraction, '0', Precision);
+    put_exact_digits(fraction + lead, lead_digits, lead);
+    if (point) fraction[-1] = '.';
+    put_counted_digits(fraction - (point ? 1 : 0), whole, whole_digits);
+    return to + field;
+}
+
+// Writes the field of a quick fixed conversion with `Precision` decimals
 // (is_quick_fixed) of `value` at `to` and gives its end; nullptr, with
-// nothing written, when fixed_units_quick cannot decide the value (it
-// proves its agreement with the rounding rule) or the field would pass
-// `limit`. One instance per precision: with the precision a constant, the
-// digit loops unroll and the divisions by its power of ten become
-// multiplications.
+// nothing written, when neither fixed_units_quick (which proves its
+// agreement with the rounding rule) nor round_to_16_digits_quick can
+// take the value, or the field would pass `limit`. One instance per precision: with the precision a
+// constant, the digit loops unroll and the divisions by its power of ten become multiplications.
 template <int Precision>
 char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec& spec,
                              double value) {
     const double magnitude = std::fabs(value);
     std::uint64_t units = 0;
-    if (value != 0 && !fixed_units_quick(magnitude, Precision, units)) return nullptr;
+    if (value != 0 && !fixed_units_quick(magnitude, Precision, units)) {
+        // Too wide for the one product, or undecided by it: the rule's two
+        // steps, the first from one 128-bit product.
+        decimal16 digits{};
+        if (!round_to_16_digits_quick(magnitude, digits)) return nullptr;
+        const fixed_value fixed = fixed_units(digits, Precision);
+        if (fixed.zeros != 0) {
+            return write_wide_fixed_with<Precision>(to, limit, spec, value < 0, digits);
+        }
+        units = fixed.units;
+    }
 
     constexpr std::uint64_t SCALE = POWER_OF_TEN[Precision];
     const std::uint64_t whole = units / SCALE;
@@ -164,8 +208,9 @@ char* write_quick_fixed_with(char* to, const char* limit, const conversion_spec&
     // Where the field ends decides where the next text goes. For a value
     // that is known to fit the width, that end comes from a comparison of
     // the value, not from its digits, so the next field need not wait for
-    // this one's conversion.
-    if (magnitude < SHORT_FIELD_BOUNDS<Precision>.bound[point ? 1 : 0][width]) {
+    // this one's conversion. (No value is below the bound of a field
+    // without a width; the test of the width says so to the compiler.)
+    if (width != 0 && magnitude < SHORT_FIELD_BOUNDS<Precision>.bound[point ? 1 : 0][width]) {
         if (static_cast<std::size_t>(limit - to) < width) return nullptr;
         return put_quick_field(to, width, length, whole, whole_digits, fraction, Precision, point);
     }
