@@ -48,8 +48,11 @@ if [ -n "$pkg_config" ]; then
   # Only the installed tree's conio.pc may answer.
   pc_flags=$(PKG_CONFIG_LIBDIR="$libdir/pkgconfig" PKG_CONFIG_PATH="" \
              "$pkg_config" --cflags --libs conio)
+  # conio's headers come in through -I here, not as system headers: they
+  # must not set off a careful program's warnings either.
   # shellcheck disable=SC2086  # $flags and $pc_flags are lists of words
-  "$compiler" $flags -std=c++20 "$source/tests/consumer/main.cpp" $pc_flags -o "$prefix/pc_app"
+  "$compiler" $flags -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror \
+    "$source/tests/consumer/main.cpp" $pc_flags -o "$prefix/pc_app"
   check_output "pkg-config ($pc_flags)" "$prefix/pc_app"
   passed=2
 fi
