@@ -175,7 +175,29 @@ public:
     // A straight plunge at a lateral place down to bottom_doc (the tip's
     // depth below O), fed from the approach above contact_doc, with pecks
     // and a dwell; then straight back out to the clearance diameter.
-    void plunge(double lateral, double contact_doc, double bottom_doc, move_kind kind) {
+    // The nose centre's lateral place at a printed Z.
+    double lateral_of(double z) const { return z - geometry::stop_z(where_, tool_, 0.0); }
+
+    // The tip's depth where a nose coming down at a lateral place (as it
+    // is printed) first meets what the cuts left, worked out from the cuts
+    // as they were printed: the last few, or with first_cuts the first two.
+    double contact_doc(double lateral, bool first_cuts = false) const {
+        return contact_doc_at(z_of(lateral), first_cuts);
+    }
+    double contact_doc_at(double z, bool first_cuts) const {
+        const geometry::plunge_cut* cuts = first_cuts ? first_ : recent_;
+        const std::uint32_t count = first_cuts ? std::min(cuts_made_, 2U) : recent_count_;
+        return geometry::first_contact(tool_, surface_depth(), cuts, count, lateral_of(z)) + tool_;
+    }
+
+    // A straight plunge at a lateral place down to bottom_doc (the tip's
+    // depth below O), fed from the approach above where it first meets
+    // material, with pecks and a dwell; then straight back out to the
+    // clearance diameter. A shallow bottom is rounded away from the part,
+    // so that the rounding never cuts into what the finish is to take.
+    void plunge(double lateral, double bottom_doc, move_kind kind, bool shallow,
+                bool first_cuts = false) {
+        const double contact_doc = this->contact_doc(lateral, first_cuts);
         rapid_z(z_of(lateral));
         if (contact_doc >= bottom_doc - NOTHING_LEFT) return;
         const double entry = tip_x_away(contact_doc - options_.approach);
@@ -188,7 +210,7 @@ public:
                 pecks == 1 ? bottom_doc
                            : geometry::peck_stop(contact_doc, bottom_doc, options_.peck, peck);
             const double air = std::max(reached - doc_of(x_), 0.0);
-            feed_x(tip_x(stop), air, kind);
+            feed_x(shallow ? tip_x_away(stop) : tip_x(stop), air, kind);
             reached = stop;
             if (peck == pecks) break;
             rapid_x(tip_x_away(stop - options_.peck_retract), move_kind::peck_retract);
@@ -196,8 +218,23 @@ public:
                 rapid_x(tip_x_away(stop - options_.approach));
             }
         }
+        record_cut();
         if (options_.dwell > 0) dwell(options_.dwell);
         rapid_x(clearance_x_);
+    }
+
+    // The cut where the tool stands, as printed.
+    void record_cut() {
+        const geometry::plunge_cut cut{lateral_of(z_), doc_of(x_) - tool_};
+        if (cuts_made_ < 2) first_[cuts_made_] = cut;
+        ++cuts_made_;
+        if (recent_count_ == CONTACT_NEIGHBOURS) {
+            for (std::uint32_t index = 1; index < CONTACT_NEIGHBOURS; ++index) {
+                recent_[index - 1] = recent_[index];
+            }
+            --recent_count_;
+        }
+        recent_[recent_count_++] = cut;
     }
 
 private:
@@ -236,66 +273,26 @@ private:
     bool finish_start_ = false;
     bool second_flank_ = false;
     std::uint32_t chords_ = 0;
+    geometry::plunge_cut first_[2] = {};
+    geometry::plunge_cut recent_[CONTACT_NEIGHBOURS] = {};
+    std::uint32_t recent_count_ = 0;
+    std::uint32_t cuts_made_ = 0;
 };
-
-// The tip's depth where a nose coming down at a lateral place first meets
-// what the cuts left.
-double contact_doc(const mover& tool, const geometry::plunge_cut* earlier, std::uint32_t count,
-                   double lateral) {
-    return geometry::first_contact(tool.tool(), tool.surface_depth(), earlier, count, lateral) +
-           tool.tool();
-}
-
-// The earlier cuts a finish pass at one wall meets: the outermost ones.
-struct cuts_beside {
-    geometry::plunge_cut cuts[CONTACT_NEIGHBOURS];
-    std::uint32_t count;
-};
-
-cuts_beside cuts_near_wall(const groove_plan& plan, bool far_flank) {
-    cuts_beside near{};
-    const double tool = plan.shape.tool_radius;
-    if (plan.options.strategy == cut_strategy::rough_finish) {
-        const auto& plunges = plan.cutting.plunges;
-        const std::size_t from =
-            plunges.size() > CONTACT_NEIGHBOURS ? plunges.size() - CONTACT_NEIGHBOURS : 0;
-        for (std::size_t index = from; index < plunges.size(); ++index) {
-            near.cuts[near.count++] = plunges[index];
-        }
-        return near;
-    }
-    // The stops next to that wall.
-    const std::uint32_t stops = plan.stops.stop_count();
-    for (std::uint32_t offset = 0; offset < 2 && offset < stops; ++offset) {
-        const std::uint32_t index = far_flank ? stops - 1 - offset : offset;
-        const geometry::stop at = geometry::stop_at(plan.stops, index);
-        near.cuts[near.count++] = {at.x, at.doc - tool};
-    }
-    return near;
-}
 
 void write_roughing(mover& tool) {
-    const auto& plunges = tool.plan().cutting.plunges;
-    const auto count = static_cast<std::uint32_t>(plunges.size());
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const std::uint32_t from = index > CONTACT_NEIGHBOURS ? index - CONTACT_NEIGHBOURS : 0;
-        const geometry::plunge_cut& cut = plunges[index];
-        tool.plunge(cut.x, contact_doc(tool, plunges.data() + from, index - from, cut.x),
-                    cut.depth + tool.tool(), move_kind::feed);
+    for (const geometry::plunge_cut& cut : tool.plan().cutting.plunges) {
+        tool.plunge(cut.x, cut.depth + tool.tool(), move_kind::feed, true);
     }
 }
 
 void write_stop_plunges(mover& tool) {
     const groove_plan& plan = tool.plan();
     const std::uint32_t count = plan.stops.stop_count();
-    geometry::plunge_cut before{};
+    // The stops run along the groove, so every cut before lies on one side
+    // and the last one alone decides where the nose meets material.
     for (std::uint32_t index = 0; index < count; ++index) {
         const geometry::stop at = geometry::stop_at(plan.stops, index);
-        // The stops run along the groove, so every cut before lies on one
-        // side and the last one alone decides where the nose meets material.
-        tool.plunge(at.x, contact_doc(tool, &before, index > 0 ? 1 : 0, at.x), at.doc,
-                    move_kind::feed);
-        before = {at.x, at.doc - tool.tool()};
+        tool.plunge(at.x, at.doc, move_kind::feed, false);
     }
 }
 
@@ -307,15 +304,15 @@ void write_finish_pass(mover& tool, bool far_flank) {
     const geometry::placement& where = options.where;
     const bool outside = where.side == geometry::groove_side::outside;
     const double side = far_flank ? -1.0 : 1.0;
-    const double path = plan.shape.path_radius();
-    const cuts_beside near = cuts_near_wall(plan, far_flank);
+    // The cuts that meet the pass at its wall: a plan of stops cut the
+    // first wall first; roughing ends at both walls.
+    const bool first_cuts = options.strategy == cut_strategy::plunge && !far_flank;
     const finish_arc arc = finish_arc_of(plan);
     tool.mark_finish(far_flank);
     if (!arc.drawn) {
         // No arc to run: the finish is one plunge at the centre line to the
         // groove's depth.
-        tool.plunge(0.0, contact_doc(tool, near.cuts, near.count, 0.0), plan.shape.groove_radius,
-                    move_kind::finish);
+        tool.plunge(0.0, plan.shape.groove_radius, move_kind::finish, false);
         return;
     }
     const double start_z = on_grid(arc.centre_z + side * arc.radius, options.decimals);
@@ -323,8 +320,7 @@ void write_finish_pass(mover& tool, bool far_flank) {
     // Down the wall to where the arc begins (the tip at the arc centre's
     // depth less the tool radius below), then round the arc.
     const double begin_doc = plan.shape.tool_radius;
-    const double contact =
-        std::min(contact_doc(tool, near.cuts, near.count, side * path), begin_doc);
+    const double contact = std::min(tool.contact_doc_at(start_z, first_cuts), begin_doc);
     const double entry = tool.tip_x_away(contact - options.approach);
     if (tool.deeper(entry, tool.clearance_x())) tool.rapid_x(entry);
     const double air = std::max(contact - tool.doc_of(entry), 0.0);

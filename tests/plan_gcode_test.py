@@ -458,8 +458,18 @@ def check_plunges(case, dialect, part, moves):
     feeds = [move for move in moves if move[0] != "rapid"]
     slack = part.unit  # the program's rounding
     if expected is not None:
-        for index, (x, depth) in enumerate(expected):
+        # A stop that rounds onto one cut before has nothing left to cut:
+        # it is not fed again.
+        unit = 10.0 ** -case["decimals"]
+        printed, deepest = [], {}
+        for x, depth in expected:
             z, x_radius = part.stop(x, depth)
+            at = round(z / unit)
+            if at in deepest and deepest[at] >= depth - 1e-9:
+                continue
+            deepest[at] = max(deepest.get(at, depth), depth)
+            printed.append((z, x_radius))
+        for index, (z, x_radius) in enumerate(printed):
             if index >= len(feeds) or abs(feeds[index][2][0] - z) > slack or abs(feeds[index][2][1] - x_radius) > slack:
                 fail(case, dialect, f"plunge {index + 1} does not end at its stop {(z, x_radius)}")
                 return
