@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geometry/part_arc.hpp"
+
 namespace geometry {
 
 double tip_diameter(const placement& where, double doc) {
@@ -34,8 +36,7 @@ double dial_infeed(const placement& where, double deeper_by) {
 }
 
 bool placement_fits(const placement& where, const stop_plan& plan, double clearance) {
-    // The deepest stop is the centre, or the first flank's last stop.
-    const stop deepest = stop_at(plan, plan.stops_per_flank - 1);
+    const stop deepest = deepest_stop(plan);
     const double deepest_diameter = tip_diameter(where, std::max(deepest.doc, 0.0));
     const double tip_low = std::min(tip_diameter(where, 0.0), deepest_diameter);
     return tip_low >= 0.0 && clearance_diameter(where, clearance) >= 0.0;

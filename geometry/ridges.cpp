@@ -317,7 +317,9 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     // less than a half turn: so when the flank's last gap is past them,
     // every gap from the first one past them on is too.
     const ridge nominal = two_nose_cusp(plan.shape, plan.step / 2);
-    bool shares = plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1;
+    // (A part arc's end gaps and the bands past the centre line break that.)
+    bool shares =
+        plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1 && !plan.span.part;
     if (shares) {
         // The flank's last gap is tried against the stops a flank of equal
         // steps would have around it, the one a step past it included:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/part_arc.hpp"
+
 namespace geometry {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr double HALF_TURN_DEG = 180.0;
 
 // The first flank's stop k, without the mirror.
 stop first_flank_stop(const stop_plan& plan, std::uint32_t index) {
+    if (plan.span.part) return part_arc_stop(plan, index);
     const double path = plan.shape.path_radius();
     if (path == 0.0) return stop_at_angle(plan.shape, QUARTER_TURN_DEG);
     if (plan.kind == step_kind::angular) {

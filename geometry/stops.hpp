@@ -27,6 +27,14 @@ struct groove_shape {
     double path_radius() const { return groove_radius - tool_radius; }  // rho = R - r
 };
 
+// A part arc: the groove from from_deg to to_deg alone, cut as one sweep
+// with a stop at each end (part false: the whole groove, by flanks).
+struct arc_span {
+    bool part = false;
+    double from_deg = 0.0;
+    double to_deg = 180.0;
+};
+
 struct stop_plan {
     groove_shape shape;
     step_kind kind;
@@ -34,6 +42,7 @@ struct stop_plan {
     std::uint32_t stops_per_flank;     // edge to the last stop before or at the centre
     bool both_flanks;                  // mirrored out to the far edge
     bool centre_reached;               // the first flank's last stop is the centre
+    arc_span span{};                   // a part arc's ends (part_arc.hpp lays its stops)
     std::uint32_t stop_count() const;  // all stops, the centre counted once
 };
 

@@ -1,5 +1,7 @@
 #include "plan/groove_plan.hpp"
 
+#include "geometry/part_arc.hpp"
+
 #include "conio/conio.hpp"
 #include "plan/lathe_program.hpp"
 #include "plan/messages.hpp"
@@ -32,6 +34,41 @@ refusal make_cutpath(const plan_options& options, groove_plan& plan) {
     return {};
 }
 
+// A part arc's stops over its span, and its surface through the shallower
+// end (the arc's centre lies above it: a negative centre depth).
+refusal plan_part_arc(const plan_options& options, groove_plan& plan) {
+    const geometry::arc_span& span = options.span;
+    plan.options.where.centre_depth = -geometry::part_arc_surface_depth(plan.shape, span);
+    switch (options.step_by) {
+        case stepping::step_x:
+        case stepping::step_deg:
+            plan.stops = geometry::plan_part_arc(plan.shape,
+                                                 options.step_by == stepping::step_x
+                                                     ? geometry::step_kind::linear
+                                                     : geometry::step_kind::angular,
+                                                 options.step, options.fit, span);
+            break;
+        case stepping::cusp: {
+            const std::uint32_t steps =
+                geometry::part_arc_steps_for_cusp(plan.shape, options.step, span, &plan.cusps);
+            if (steps > geometry::MAX_STOPS) {
+                return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text.c_str());
+            }
+            plan.stops = geometry::plan_part_arc_steps(plan.shape, steps, span);
+            break;
+        }
+        case stepping::max_cut: {
+            const std::uint32_t steps =
+                geometry::part_arc_steps_for_max_cut(plan.shape, options.step, span);
+            plan.stops = geometry::plan_part_arc_steps(
+                plan.shape, steps > geometry::MAX_STOPS - 1 ? geometry::MAX_STOPS - 1 : steps,
+                span);
+            break;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 refusal make_plan(const plan_options& options, groove_plan& plan) {
@@ -45,31 +82,36 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     }
     if (options.format == output_format::cutpath) return make_cutpath(options, plan);
 
-    switch (options.step_by) {
-        case stepping::step_x:
-            plan.stops = geometry::plan_stops(plan.shape, geometry::step_kind::linear, options.step,
-                                              options.fit, options.both_flanks);
-            break;
-        case stepping::step_deg:
-            plan.stops = geometry::plan_stops(plan.shape, geometry::step_kind::angular,
-                                              options.step, options.fit, options.both_flanks);
-            break;
-        case stepping::cusp: {
-            // Where the search worked out the cusps, they are not worked out again.
-            const std::uint32_t steps = geometry::steps_for_cusp(plan.shape, options.step,
-                                                                 options.both_flanks, &plan.cusps);
-            if (steps > geometry::MAX_STOPS) {
-                return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text.c_str());
+    if (options.span.part) {
+        const refusal why = plan_part_arc(options, plan);
+        if (why.status != EXIT_WRITTEN) return why;
+    } else {
+        switch (options.step_by) {
+            case stepping::step_x:
+                plan.stops = geometry::plan_stops(plan.shape, geometry::step_kind::linear,
+                                                  options.step, options.fit, options.both_flanks);
+                break;
+            case stepping::step_deg:
+                plan.stops = geometry::plan_stops(plan.shape, geometry::step_kind::angular,
+                                                  options.step, options.fit, options.both_flanks);
+                break;
+            case stepping::cusp: {
+                // Where the search worked out the cusps, they are not worked out again.
+                const std::uint32_t steps = geometry::steps_for_cusp(
+                    plan.shape, options.step, options.both_flanks, &plan.cusps);
+                if (steps > geometry::MAX_STOPS) {
+                    return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text.c_str());
+                }
+                plan.stops = geometry::plan_cusp_steps(plan.shape, steps, options.both_flanks);
+                break;
             }
-            plan.stops = geometry::plan_cusp_steps(plan.shape, steps, options.both_flanks);
-            break;
-        }
-        case stepping::max_cut: {
-            const std::uint32_t steps = geometry::steps_for_max_cut(plan.shape, options.step);
-            plan.stops = geometry::plan_equal_angles(
-                plan.shape, steps > geometry::MAX_STOPS ? geometry::MAX_STOPS : steps,
-                options.both_flanks);
-            break;
+            case stepping::max_cut: {
+                const std::uint32_t steps = geometry::steps_for_max_cut(plan.shape, options.step);
+                plan.stops = geometry::plan_equal_angles(
+                    plan.shape, steps > geometry::MAX_STOPS ? geometry::MAX_STOPS : steps,
+                    options.both_flanks);
+                break;
+            }
         }
     }
     if (plan.stops.stops_per_flank > geometry::MAX_STOPS ||
@@ -78,11 +120,10 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
                        options.step_text.c_str());
     }
     if (options.placed) {
-        const geometry::placement& where = options.where;
+        const geometry::placement& where = plan.options.where;
         const double clearance = options.format == output_format::gcode ? options.clearance : 0.0;
         if (!geometry::placement_fits(where, plan.stops, 0.0)) {
-            const geometry::stop deepest =
-                geometry::stop_at(plan.stops, plan.stops.stops_per_flank - 1);
+            const geometry::stop deepest = geometry::deepest_stop(plan.stops);
             return refused(EXIT_GEOMETRY, text::TIP_BELOW_AXIS,
                            where.side == geometry::groove_side::bore ? "--bore" : "--od",
                            where.diameter, options.decimals,

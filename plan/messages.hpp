@@ -57,6 +57,17 @@ inline constexpr char TOO_MANY_CHORDS[] =
     " chords (give --finish none)";
 inline constexpr char TWO_STEPPINGS[] =
     "%s and %s: give at most one of --step-x, --step-deg, --cusp, --max-cut";
+inline constexpr char SPAN_NEEDS_BOTH[] =
+    "%s %s: a part arc needs both --from-deg A and --to-deg B";
+inline constexpr char SPAN_OUTSIDE[] =
+    "%s %s: must be from 0 (the first edge) to 180 (the far edge)";
+inline constexpr char SPAN_BACKWARDS[] =
+    "--from-deg %s and --to-deg %s: the part arc runs from the smaller angle to the larger";
+inline constexpr char NOT_WITH_SPAN[] =
+    "%s %s: a part arc is one sweep from --from-deg to --to-deg, its surface through the "
+    "shallower end";
+inline constexpr char NO_SPAN_PROGRAM[] =
+    "%s %s: no lathe program (and so no cycle time) is written for a part arc";
 inline constexpr char OD_AND_BORE[] = "--od and --bore: give one of them";
 inline constexpr char NEEDS_PLACEMENT[] = "%s %s: needs --od or --bore";
 inline constexpr char NOT_FOR_FORMAT[] = "%s %s: cannot be honoured by -f %s";
@@ -101,6 +112,8 @@ inline constexpr char TABLE_STEP_LINE[] = "%s, %u rows\n";
 inline constexpr char FITTED[] = ", fitted to land on the edge and the centre";
 inline constexpr char ONE_FLANK[] = "one flank (edge to centre)";
 inline constexpr char BOTH_FLANKS[] = "both flanks (edge to far edge)";
+inline constexpr char PART_ARC_SWEEP[] =
+    "a part arc from %.*f to %.*f deg (the surface %.*f %s below the arc's centre)";
 inline constexpr char TABLE_AXES[] =
     "x: the nose centre's lateral position from the groove's centre line, + toward the first "
     "edge; doc: the tip's depth below the arc's centre; cusp: the ridge left toward the next "
@@ -118,6 +131,8 @@ inline constexpr char TABLE_NOSES_APART_AT_CENTRE_LINE[] =
     "the plunges' straight sides decide the ridge\n";
 inline constexpr char TABLE_PLACEMENT[] =
     "%s %.*f %s, arc centre %.*f %s below the surface, groove centre line at Z %.*f\n";
+inline constexpr char TABLE_PLACEMENT_ABOVE[] =
+    "%s %.*f %s, arc centre %.*f %s above the surface, groove centre line at Z %.*f\n";
 inline constexpr char OUTSIDE_DIAMETER[] = "outside diameter";
 inline constexpr char BORE_DIAMETER[] = "bore diameter";
 inline constexpr char TABLE_Z_RULE[] =
@@ -366,6 +381,9 @@ inline constexpr char HELP_CUSP[] =
 inline constexpr char HELP_MAX_CUT[] = "equal angle steps of at most S along the centre path";
 inline constexpr char HELP_FIT[] = "shrink the step so stops land on both the edge and the centre";
 inline constexpr char HELP_FLANKS[] = "one (edge to centre) or both (edge to far edge)";
+inline constexpr char HELP_FROM_DEG[] =
+    "a part arc from angle A (0 first edge, 90 centre line, 180 far edge; needs --to-deg)";
+inline constexpr char HELP_TO_DEG[] = "a part arc to angle B, above A (needs --from-deg)";
 inline constexpr char HELP_OD[] = "the groove is in an outside diameter D";
 inline constexpr char HELP_BORE[] = "the groove is in a bore of diameter D";
 inline constexpr char HELP_CENTRE_DEPTH[] =

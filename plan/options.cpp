@@ -39,6 +39,8 @@ enum class option : std::uint8_t {
     max_cut,
     fit,
     flanks,
+    from_deg,
+    to_deg,
     od,
     bore,
     centre_depth,
@@ -86,6 +88,8 @@ constexpr unsigned ALL_FORMATS = bit(output_format::table) | bit(output_format::
 constexpr unsigned ALL_BUT_CUTPATH = ALL_FORMATS & ~bit(output_format::cutpath);
 constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
 constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
+// The formats that draw or list a part arc (its program is not written yet).
+constexpr unsigned PART_ARC_FORMATS = TABLES | bit(output_format::svg) | bit(output_format::dxf);
 // The options that change the cycle time, shown by the table and the picture too.
 constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) | GCODE_ONLY;
 // How the program cuts: the table, the picture and the CSV show it too.
@@ -118,6 +122,8 @@ constexpr option_spec OPTIONS[] = {
     {"--max-cut", "--max-cut", "S", nullptr, text::HELP_MAX_CUT, nullptr, ALL_BUT_CUTPATH, option::max_cut, value_kind::value, number_rule::positive, false},
     {"--fit", "--fit", nullptr, nullptr, text::HELP_FIT, nullptr, ALL_BUT_CUTPATH, option::fit, value_kind::flag, number_rule::none, false},
     {"--flanks", "--flanks", "FLANKS", "one,both", text::HELP_FLANKS, "one", ALL_BUT_CUTPATH, option::flanks, value_kind::word, number_rule::none, false},
+    {"--from-deg", "--from-deg", "A", nullptr, text::HELP_FROM_DEG, nullptr, PART_ARC_FORMATS, option::from_deg, value_kind::value, number_rule::finite, false},
+    {"--to-deg", "--to-deg", "B", nullptr, text::HELP_TO_DEG, nullptr, PART_ARC_FORMATS, option::to_deg, value_kind::value, number_rule::finite, false},
     {"--od", "--od", "D", nullptr, text::HELP_OD, nullptr, ALL_BUT_CUTPATH, option::od, value_kind::value, number_rule::positive, false},
     {"--bore", "--bore", "D", nullptr, text::HELP_BORE, nullptr, ALL_BUT_CUTPATH, option::bore, value_kind::value, number_rule::positive, false},
     {"--centre-depth", "--centre-depth", "C", nullptr, text::HELP_CENTRE_DEPTH, nullptr, ALL_BUT_CUTPATH, option::centre_depth, value_kind::value, number_rule::non_negative, true},
@@ -459,6 +465,50 @@ int map_stepping(const command_line& line, plan_options& options) {
     return EXIT_WRITTEN;
 }
 
+// A part arc: both ends, in order, within the groove; it is one sweep of
+// its own, with the surface through its shallower end.
+int map_span(const command_line& line, plan_options& options) {
+    const bool from = line.given(option::from_deg);
+    const bool to = line.given(option::to_deg);
+    if (!from && !to) return EXIT_WRITTEN;
+    if (from != to) {
+        const option given = from ? option::from_deg : option::to_deg;
+        return refuse_with(EXIT_USAGE, text::SPAN_NEEDS_BOTH, spec(given).name,
+                           line.text(given).c_str());
+    }
+    int status = EXIT_WRITTEN;
+    options.span.part = true;
+    if (!read_number(line, option::from_deg, options.span.from_deg, status) ||
+        !read_number(line, option::to_deg, options.span.to_deg, status)) {
+        return status;
+    }
+    for (const option end : {option::from_deg, option::to_deg}) {
+        const double angle = end == option::from_deg ? options.span.from_deg : options.span.to_deg;
+        if (angle < 0.0 || angle > 180.0) {
+            return refuse_with(EXIT_USAGE, text::SPAN_OUTSIDE, spec(end).name,
+                               line.text(end).c_str());
+        }
+    }
+    if (!(options.span.from_deg < options.span.to_deg)) {
+        return refuse_with(EXIT_USAGE, text::SPAN_BACKWARDS, line.text(option::from_deg).c_str(),
+                           line.text(option::to_deg).c_str());
+    }
+    for (const option other : {option::flanks, option::centre_depth}) {
+        if (line.given(other)) {
+            return refuse_with(EXIT_USAGE, text::NOT_WITH_SPAN, spec(other).name,
+                               line.text(other).c_str());
+        }
+    }
+    // The cycle time's options: no program is written for a part arc.
+    for (const option_spec& row : OPTIONS) {
+        if (row.formats == TIMED && line.given(row.id)) {
+            return refuse_with(EXIT_USAGE, text::NO_SPAN_PROGRAM, row.name,
+                               line.text(row.id).c_str());
+        }
+    }
+    return EXIT_WRITTEN;
+}
+
 // Maps the collected texts onto the options; a status when refused.
 int map_options(const command_line& line, plan_options& options) {
     int status = EXIT_WRITTEN;
@@ -532,6 +582,8 @@ int map_options(const command_line& line, plan_options& options) {
         options.decimals = static_cast<int>(decimals);
     }
     options.both_flanks = line.is(option::flanks, "both");
+    status = map_span(line, options);
+    if (status != EXIT_WRITTEN) return status;
     options.fit = line.flag(option::fit);
     options.force = line.flag(option::force);
     options.output = line.given(option::output) ? line.text(option::output).c_str() : nullptr;

@@ -38,6 +38,7 @@ struct plan_options {
     int tool_number = 1;
     int program_number = 1000;
     geometry::placement where{};
+    geometry::arc_span span{};     // --from-deg and --to-deg: a part arc
     const char* output = nullptr;  // nullptr or "-": standard output
     int decimals = 4;
     length_unit unit = length_unit::inch;

@@ -58,7 +58,8 @@ struct drawing_frame {
 
 drawing_frame frame_of(const groove_plan& plan) {
     const plan_options& options = plan.options;
-    if (!options.placed) return {0.0, 0.0, -1.0, 0.0};
+    // A part arc's surface lies below its centre even without a placement.
+    if (!options.placed) return {0.0, 0.0, -1.0, -options.where.centre_depth};
     const geometry::placement& where = options.where;
     const double surface = where.diameter / 2;
     if (where.side == geometry::groove_side::bore) {
@@ -119,9 +120,25 @@ void groove_arc(dxf_writer& draw, const drawing_frame& at, const char* layer_nam
 
 void write_profile(const groove_plan& plan, const drawing_frame& at, dxf_writer& draw) {
     const double radius = plan.shape.groove_radius;
+    const double beyond = SURFACE_BEYOND * radius;
+    const geometry::arc_span& span = plan.stops.span;
+    if (span.part) {
+        // The part goes on level from each end of the arc: through the
+        // shallower end the surface, beyond the deeper end (a cove at a
+        // shoulder, a corner radius) the diameter already turned there.
+        const double from = span.from_deg * geometry::RADIANS_PER_DEGREE;
+        const double to = span.to_deg * geometry::RADIANS_PER_DEGREE;
+        const double from_x = radius * std::cos(from);
+        const double to_x = radius * std::cos(to);
+        const double from_y = at.y(radius * std::sin(from));
+        const double to_y = at.y(radius * std::sin(to));
+        draw.line(text::DXF_LAYER_SURFACE, at.x(from_x + beyond), from_y, at.x(from_x), from_y);
+        draw.line(text::DXF_LAYER_SURFACE, at.x(to_x), to_y, at.x(to_x - beyond), to_y);
+        groove_arc(draw, at, text::DXF_LAYER_GROOVE, radius, span.from_deg, span.to_deg);
+        return;
+    }
     const double surface = at.y(at.surface_depth);
     const double level = at.y(0.0);
-    const double beyond = SURFACE_BEYOND * radius;
     draw.line(text::DXF_LAYER_SURFACE, at.x(radius + beyond), surface, at.x(radius), surface);
     draw.line(text::DXF_LAYER_SURFACE, at.x(-radius), surface, at.x(-radius - beyond), surface);
     // The walls from the surface down to the arc's ends, when the arc's
@@ -137,8 +154,10 @@ void write_tool(const groove_plan& plan, const drawing_frame& at, dxf_writer& dr
     const double path = plan.shape.path_radius();
     const double tool = plan.shape.tool_radius;
     if (path > 0) {
+        const geometry::arc_span& span = plan.stops.span;
         const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
-        groove_arc(draw, at, text::DXF_LAYER_TOOL_CENTRE, path, 0.0, sweep);
+        groove_arc(draw, at, text::DXF_LAYER_TOOL_CENTRE, path, span.part ? span.from_deg : 0.0,
+                   span.part ? span.to_deg : sweep);
     }
     const std::uint32_t count = plan.stops.stop_count();
     for (std::uint32_t index = 0; index < count; ++index) {

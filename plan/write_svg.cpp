@@ -52,6 +52,19 @@ void write_part(const groove_plan& plan, const frame& at, double bottom, block_o
     const double surface = at.top;
     const double level = at.py(0.0);
     const double r = radius * at.scale;
+    const geometry::arc_span& span = plan.stops.span;
+    if (span.part) {
+        // The part goes on level from each end of the arc (no walls).
+        const double from = span.from_deg * geometry::RADIANS_PER_DEGREE;
+        const double to = span.to_deg * geometry::RADIANS_PER_DEGREE;
+        const double from_x = at.px(radius * std::cos(from));
+        const double from_y = at.py(radius * std::sin(from));
+        const double to_x = at.px(radius * std::cos(to));
+        const double to_y = at.py(radius * std::sin(to));
+        block_output::print(out, text::SVG_PART, 0.0, to_y, to_x, to_y, to_x, to_y, r, r, from_x,
+                            from_y, from_x, from_y, WIDTH, from_y, WIDTH, bottom, 0.0, bottom);
+        return;
+    }
     block_output::print(out, text::SVG_PART, 0.0, surface, at.px(-radius), surface, at.px(-radius),
                         level, r, r, at.px(radius), level, at.px(radius), surface, WIDTH, surface,
                         WIDTH, bottom, 0.0, bottom);
@@ -88,12 +101,15 @@ void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
 void write_noses(const groove_plan& plan, const frame& at, block_output::file& out) {
     const double path = plan.shape.path_radius();
     const double tool = plan.shape.tool_radius;
+    const geometry::arc_span& span = plan.stops.span;
     const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : HALF_TURN_DEG / 2;
     if (path > 0) {
         const double rho = path * at.scale;
-        const double end = sweep * geometry::RADIANS_PER_DEGREE;
-        block_output::print(out, text::SVG_PATH_ARC, at.px(path), at.py(0), rho, rho,
-                            at.px(path * std::cos(end)), at.py(path * std::sin(end)));
+        const double start = span.part ? span.from_deg * geometry::RADIANS_PER_DEGREE : 0.0;
+        const double end = (span.part ? span.to_deg : sweep) * geometry::RADIANS_PER_DEGREE;
+        block_output::print(out, text::SVG_PATH_ARC, at.px(path * std::cos(start)),
+                            at.py(path * std::sin(start)), rho, rho, at.px(path * std::cos(end)),
+                            at.py(path * std::sin(end)));
     }
     const double nose = tool * at.scale;
     visit_rows(plan, [&](const plan_row& row) {
@@ -136,6 +152,7 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
                                                                 : text::OUTSIDE_DIAMETER,
                       decimals, where.diameter, unit, decimals, where.centre_z);
         put();
+        if (plan.stops.span.part) return;  // no program, no cycle time
         char duration[64];
         describe_time(cycle_time_of(plan).seconds, false, duration, sizeof duration);
         conio::format(line, sizeof line, text::SVG_LEGEND_TIME, duration);
@@ -147,10 +164,13 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
 
 void write_svg(const groove_plan& plan, block_output::file& out) {
     const double radius = plan.shape.groove_radius;
-    const double depth = plan.options.placed ? plan.options.where.centre_depth : 0.0;
+    // A part arc's surface lies below its centre, placed or not.
+    const double depth =
+        plan.options.placed || plan.stops.span.part ? plan.options.where.centre_depth : 0.0;
     const double scale = GROOVE_HALF_WIDTH / radius;
-    // Room above the surface for the nose coming down at the edge.
-    const double top = MARGIN + plan.shape.tool_radius * scale;
+    // Room above the surface for the nose coming down at the edge (a part
+    // arc's nose at its end stands up to its radius higher).
+    const double top = MARGIN + plan.shape.tool_radius * scale * (plan.stops.span.part ? 2.0 : 1.0);
     const frame at{top, scale, WIDTH / 2, top + depth * scale};
     const double bottom = at.py(radius * 1.25);
     const double scale_y = bottom + 30;

@@ -99,15 +99,19 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     if (!plan.options.placed) return;
     const geometry::placement& where = plan.options.where;
     const bool bore = where.side == geometry::groove_side::bore;
+    // A part arc's centre lies above the surface through its shallower end.
+    const bool above = where.centre_depth < 0;
     block_output::print(
-        out, text::TABLE_PLACEMENT, bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER, decimals,
-        where.diameter, unit, decimals, where.centre_depth, unit, decimals, where.centre_z);
+        out, above ? text::TABLE_PLACEMENT_ABOVE : text::TABLE_PLACEMENT,
+        bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER, decimals, where.diameter, unit,
+        decimals, above ? -where.centre_depth : where.centre_depth, unit, decimals, where.centre_z);
     const char* dial =
         where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
     block_output::print(out, text::TABLE_Z_RULE,
                         z_reference_text(where.reference, text::TABLE_Z_OF), dial);
     block_output::print(out, text::TABLE_MOVES, dial);
-    write_cycle_time(plan, out);
+    // No program is written for a part arc, so it states no cycle time.
+    if (!plan.stops.span.part) write_cycle_time(plan, out);
 }
 
 }  // namespace
@@ -115,7 +119,14 @@ void write_header(const groove_plan& plan, block_output::file& out) {
 void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
     const plan_options& options = plan.options;
     const geometry::stop_plan& stops = plan.stops;
+    char part_arc[2 * NUMBER_SIZE];
     const char* flanks = options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK;
+    if (stops.span.part) {
+        conio::format(part_arc, sizeof part_arc, text::PART_ARC_SWEEP, ANGLE_DECIMALS,
+                      stops.span.from_deg, ANGLE_DECIMALS, stops.span.to_deg, options.decimals,
+                      -options.where.centre_depth, plan.unit);
+        flanks = part_arc;
+    }
     const char* fitted = options.fit ? text::FITTED : "";
     const int decimals = options.decimals;
     switch (options.step_by) {

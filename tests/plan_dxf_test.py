@@ -136,8 +136,51 @@ def check(arguments, inches, radius, tool, centre_depth, origin, deeper, angles,
     return [f"{name}: {p}" for p in problems]
 
 
+
+
+def check_part_arc():
+    """A 120 degree sheave groove on a 3 in diameter: the arc from 30 to
+    150 degrees, the surface on level from both ends (0.25 in below the
+    arc's centre), the nose centre's path over the same span."""
+    arguments = ["-f", "dxf", "-R", "0.5", "--from-deg", "30", "--to-deg", "150", "--step-deg", "30",
+                 "--od", "3", "--zc", "-1", "--decimals", "6"]
+    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
+    with open(path, "w") as out:
+        out.write(run_plan(PLAN, arguments))
+    try:
+        doc = ezdxf.readfile(path)
+    finally:
+        os.remove(path)
+    problems = []
+    by_layer = {}
+    for entity in doc.modelspace():
+        by_layer.setdefault(entity.dxf.layer, []).append(entity)
+    surface_y, centre = 1.5, (-1.0, 1.75)
+    groove, = by_layer["GROOVE"]
+    centre_arc, = by_layer["TOOL_CENTRE"]
+    for arc, radius in ((groove, 0.5), (centre_arc, 0.375)):
+        got = (arc.dxf.center.x, arc.dxf.center.y, arc.dxf.radius, arc.dxf.start_angle, arc.dxf.end_angle)
+        if not close(got, (*centre, radius, 210.0, 330.0), 1e-6):
+            problems.append(f"{arc.dxf.layer} arc {got}, expected centre {centre} radius {radius} from 210 to 330")
+    ends = sorted(arc_ends(groove))
+    for line in by_layer["SURFACE"]:
+        if abs(line.dxf.start.y - surface_y) > 1e-6 or abs(line.dxf.end.y - surface_y) > 1e-6:
+            problems.append(f"surface line at y {line.dxf.start.y}, expected {surface_y}")
+    meets = sorted(min(((line.dxf.start.x, line.dxf.start.y), (line.dxf.end.x, line.dxf.end.y)),
+                       key=lambda p: abs(p[0] - centre[0])) for line in by_layer["SURFACE"])
+    if len(meets) != 2 or not all(close(a, b, 2e-6) for a, b in zip(meets, ends)):
+        problems.append(f"the surface meets the arc at {meets}, its ends are {ends}")
+    noses = [(e.dxf.center.x, e.dxf.center.y) for e in by_layer["NOSE"]]
+    want = [(centre[0] + 0.375 * math.cos(math.radians(a)), centre[1] - 0.375 * math.sin(math.radians(a)))
+            for a in (30, 60, 90, 120, 150)]
+    if len(noses) != len(want) or not all(close(a, b, 2e-6) for a, b in zip(noses, want)):
+        problems.append(f"noses at {noses}, expected {want}")
+    return [f"{' '.join(arguments)}: {p}" for p in problems]
+
+
 for case in CASES:
     failures += check(*case)
+failures += check_part_arc()
 if failures:
     print("\n".join(failures))
     sys.exit(1)
