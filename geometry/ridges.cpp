@@ -349,7 +349,9 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     const auto first_shared = static_cast<std::uint32_t>(kept_.size());
     if (shares) {
         shared_ = nominal.height;
-        if (first_shared < first_flank) count_in(nominal, first_shared, false);
+        // Named at the first gap that shares it, on that gap's bisector.
+        const ridge first{nominal.height, (first_shared + 0.5) * plan.step, true};
+        if (first_shared < first_flank) count_in(first, first_shared, false);
     }
     mirrored_ = plan.both_flanks;
     if (has_centre_gap) {

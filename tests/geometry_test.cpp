@@ -274,6 +274,10 @@ TEST(GeometryRidges, WorstCuspCountsTheCentreLineGapOfOneFlank) {
         if (c.worst > 0) {
             EXPECT_NEAR(worst.worst.height, c.worst, 5e-7);
         }
+        if (!worst.at_centre_line) {  // the direction lies in its gap
+            EXPECT_GT(worst.worst.at_deg, geometry::stop_at(plan, worst.gap).angle_deg);
+            EXPECT_LT(worst.worst.at_deg, geometry::stop_at(plan, worst.gap + 1).angle_deg);
+        }
         if (!plan.centre_reached) {
             const double centre = geometry::centre_line_gap_cusp(plan).height;
             EXPECT_LE(centre, worst.worst.height);
