@@ -200,6 +200,15 @@ void describe_time(double seconds, bool upper, char* line, std::size_t size) {
     }
 }
 
+time_texts describe_times(const cycle_time& time, bool upper) {
+    time_texts texts{};
+    describe_time(time.seconds, upper, texts.whole, sizeof texts.whole);
+    describe_time(time.cutting_seconds, upper, texts.cutting, sizeof texts.cutting);
+    describe_time(time.air_seconds, upper, texts.air, sizeof texts.air);
+    describe_time(time.rapid_seconds, upper, texts.rapid, sizeof texts.rapid);
+    return texts;
+}
+
 refusal check_program(const groove_plan& plan) {
     const plan_options& options = plan.options;
     const geometry::placement& where = options.where;

@@ -67,6 +67,15 @@ cycle_time cycle_time_of(const groove_plan& plan);
 // Seconds as "4 min 05 s" (upper case for G-code comments).
 void describe_time(double seconds, bool upper, char* text, std::size_t size);
 
+// A cycle time and its parts as texts.
+struct time_texts {
+    char whole[64];
+    char cutting[64];
+    char air[64];
+    char rapid[64];
+};
+time_texts describe_times(const cycle_time& time, bool upper);
+
 // The checks only a G-code program needs: why the program cannot be
 // written, if it cannot.
 refusal check_program(const groove_plan& plan);

@@ -441,6 +441,8 @@ inline constexpr char HELP_APPROACH[] =
 inline constexpr char HELP_FINISH_FEED[] = "feed of the finish passes (default the --feed)";
 inline constexpr char HELP_MAX_FINISH[] =
     "the most the finish may take in one pass: allowance and ridges (default 0.03 in, 0.75 mm)";
+inline constexpr char STRATEGY_FOR_PART_ARC[] =
+    "--strategy %s: a part arc (--from-deg, --to-deg) is not cut by a program";
 inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
 inline constexpr char RETRACT_NEEDS_PECK[] = "--peck-retract %s: needs --peck";
 inline constexpr char STEPOVER_TOO_WIDE[] =
@@ -481,5 +483,56 @@ inline constexpr char GCODE_DWELL_SECONDS[] = "G4 P%#.3f\n";
 inline constexpr char GCODE_FINISH_FEED_X[] = "G1 X%#.*f F%#.*f\n";
 inline constexpr char GCODE_FINISH_ARC[] = "%s X%#.*f Z%#.*f I%#.*f K%#.*f F%#.*f\n";
 inline constexpr char GCODE_FINISH_CHORD[] = "G1 Z%#.*f X%#.*f F%#.*f\n";
+
+// The picture of a program's cutting.
+inline constexpr char SVG_ALLOWANCE_BAND[] =
+    "<path d=\"M %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f Z\" "
+    "fill=\"#f0c020\" fill-opacity=\"0.45\" stroke=\"none\"/>\n";
+inline constexpr char SVG_PLUNGE_LINE[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f\" stroke=\"#1060c0\" stroke-width=\"1.2\"/>\n";
+inline constexpr char SVG_ROUGH_NOSE[] =
+    "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"none\" stroke=\"#1060c0\" "
+    "stroke-width=\"0.8\" stroke-dasharray=\"3 2\"/>\n";
+inline constexpr char SVG_PECK[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f\" stroke=\"#e07000\" stroke-width=\"2.5\"/>\n";
+inline constexpr char SVG_FINISH_LINE[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f\" stroke=\"#109030\" stroke-width=\"2\" fill=\"none\"/>\n";
+inline constexpr char SVG_FINISH_ARC[] =
+    "<path d=\"M %.2f %.2f A %.2f %.2f 0 0 %d %.2f %.2f\" stroke=\"#109030\" stroke-width=\"2\" "
+    "fill=\"none\"/>\n";
+inline constexpr char SVG_LEGEND_ROUGHING[] =
+    "rough-finish: %u roughing plunges from the centre line out (blue, the nose dashed at each "
+    "bottom), pecks (orange)";
+inline constexpr char SVG_LEGEND_FINISHING[] =
+    "then a finish pass down each wall (green: the nose centre's path); yellow: the allowance "
+    "of %.*f %s";
+inline constexpr char SVG_LEGEND_PLUNGING[] =
+    "plunge: one plunge per stop (blue, the nose dashed at each bottom), pecks (orange)";
+inline constexpr char SVG_LEGEND_FINISHING_PLUNGES[] =
+    "then a finish pass down each wall (green: the nose centre's path)";
+inline constexpr char SVG_LEGEND_TIME_SPLIT[] =
+    "cycle time about %s: cutting %s, feed through air %s, rapids %s";
+inline constexpr char TABLE_CUTTING_ROUGH[] =
+    "cutting: rough-finish, %u roughing plunges from the centre line out, alternately on each "
+    "flank, stepover %.*f %s%s, allowance %.*f %s, ridges up to %.*f %s above the roughing arc; "
+    "finish %s down from the wall, at most %.*f %s\n";
+inline constexpr char TABLE_STEPOVER_DEFAULT[] = " (the default)";
+inline constexpr char TABLE_CUTTING_PLUNGE[] =
+    "cutting: plunge, one plunge per stop; finish %s down from the wall, at most %.*f %s\n";
+inline constexpr char TABLE_ONE_PASS[] = "one pass";
+inline constexpr char TABLE_PASS_PER_FLANK[] = "one pass per flank";
+inline constexpr char TABLE_TIME_SPLIT[] = "of it cutting %s, feed through air %s, rapids %s\n";
+inline constexpr char TABLE_ROUGHING_HEAD[] =
+    "roughing plunges in cutting order (x of the nose centre, Z, the tip's X where feeding "
+    "starts, just above the material, and at the bottom):\n";
+inline constexpr char TABLE_ROUGHING_ROW[] = "%*u %*.*f %*.*f %*.*f %*.*f\n";
+inline constexpr char CSV_MOVES_HEADER[] = "move,kind,z,%s,length,air,seconds";
+inline constexpr char CSV_MOVE[] = "%u,%s,%.*f,%.*f,%.*f,%.*f,%.3f";
+inline constexpr char CSV_X_DIAMETER[] = "x_dia";
+inline constexpr char MOVE_RAPID[] = "rapid";
+inline constexpr char MOVE_FEED[] = "feed";
+inline constexpr char MOVE_PECK_RETRACT[] = "peck retract";
+inline constexpr char MOVE_FINISH[] = "finish";
+inline constexpr char MOVE_DWELL[] = "dwell";
 
 }  // namespace plan_messages

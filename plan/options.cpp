@@ -396,7 +396,8 @@ int map_strategy(const command_line& line, plan_options& options) {
             ? cut_strategy::rough_finish
             : cut_strategy::plunge;
     const bool rough = options.strategy == cut_strategy::rough_finish;
-    if (rough && !options.placed && line.given(option::strategy)) {
+    options.strategy_given = line.given(option::strategy);
+    if (options.strategy_given && !options.placed) {
         return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, "--strategy",
                            line.text(option::strategy).c_str());
     }

@@ -61,6 +61,7 @@ struct plan_options {
     // and a finish pass down each flank. The approach, pecks, dwell and the
     // finish's feed and limit serve both.
     cut_strategy strategy = cut_strategy::plunge;
+    bool strategy_given = false;
     bool stepover_given = false;
     double stepover = 0;      // the largest lateral step between roughing plunges
     double allowance = 0;     // left on the arc for the finish

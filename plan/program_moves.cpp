@@ -87,11 +87,19 @@ refusal plan_roughing(groove_plan& plan) {
 refusal plan_cutting(groove_plan& plan) {
     const plan_options& options = plan.options;
     plan.cutting = {};
+    if (options.span.part) {
+        // No program cuts a part arc.
+        if (options.strategy_given) {
+            return refused(EXIT_USAGE, text::STRATEGY_FOR_PART_ARC,
+                           options.strategy == cut_strategy::plunge ? "plunge" : "rough-finish");
+        }
+        return {};
+    }
     if (options.strategy == cut_strategy::rough_finish) return plan_roughing(plan);
-    if (options.format != output_format::gcode) return {};
     // A plunge per stop: the finish takes the ridges between the stops.
     plan.cutting.finish_depth = finish_load_of(plan).depth;
-    if (options.finish_arc && plan.cutting.finish_depth > options.max_finish) {
+    if (options.format == output_format::gcode && options.finish_arc &&
+        plan.cutting.finish_depth > options.max_finish) {
         return refused(EXIT_GEOMETRY, text::PLUNGE_FINISH_TOO_DEEP, options.max_finish,
                        plan.cutting.finish_depth);
     }

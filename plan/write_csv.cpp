@@ -15,6 +15,11 @@ constexpr int ANGLE_DECIMALS = 4;
 }  // namespace
 
 void write_csv(const groove_plan& plan, block_output::file& out) {
+    // Asked for a strategy, the CSV lists the program's moves.
+    if (plan.options.strategy_given) {
+        write_moves_csv(plan, out);
+        return;
+    }
     const bool placed = plan.options.placed;
     const int decimals = plan.options.decimals;
     block_output::print(out, text::CSV_HEADER);

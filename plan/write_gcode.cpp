@@ -173,17 +173,9 @@ void write_end_comments(const program_writer& program, double end_z) {
     } else {
         program.print(program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
     }
-    char time[64];
-    const cycle_time timed = cycle_time_of(program.plan);
-    describe_time(timed.seconds, true, time, sizeof time);
-    program.print(text::GCODE_CYCLE_TIME, time, decimals, program.at(options.rapid));
-    char cutting[64];
-    char air[64];
-    char rapid[64];
-    describe_time(timed.cutting_seconds, true, cutting, sizeof cutting);
-    describe_time(timed.air_seconds, true, air, sizeof air);
-    describe_time(timed.rapid_seconds, true, rapid, sizeof rapid);
-    program.print(text::GCODE_TIME_SPLIT, cutting, air, rapid);
+    const time_texts times = describe_times(cycle_time_of(program.plan), true);
+    program.print(text::GCODE_CYCLE_TIME, times.whole, decimals, program.at(options.rapid));
+    program.print(text::GCODE_TIME_SPLIT, times.cutting, times.air, times.rapid);
     const finish_load load = finish_load_of(program.plan);
     if (load.too_deep && options.strategy == cut_strategy::plunge)
         program.print(text::GCODE_DEEP_FINISH, decimals, program.at(load.depth));

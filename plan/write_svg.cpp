@@ -22,6 +22,8 @@ constexpr double MARGIN = 20.0;
 constexpr double LEGEND_LINE = 20.0;
 constexpr double LEGEND_LEFT = 20.0;  // the legend's and the scale bar's left edge
 constexpr int LEGEND_LINES = 5;
+// The legend of a program's cutting: the strategy in two lines, the time.
+constexpr int CUTTING_LEGEND_LINES = 3;
 // The worst ridge is drawn this deep, as a share of the groove radius.
 constexpr double RIDGE_SHOWN = 0.15;
 constexpr int RIDGE_SAMPLES = 24;
@@ -131,6 +133,23 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
                   unit, decimals, plan.options.tool_diameter, unit, decimals,
                   plan.shape.path_radius(), unit);
     put();
+    const auto put_placement = [&]() {
+        const geometry::placement& where = plan.options.where;
+        conio::format(line, sizeof line, text::SVG_LEGEND_PLACEMENT,
+                      where.side == geometry::groove_side::bore ? text::BORE_DIAMETER
+                                                                : text::OUTSIDE_DIAMETER,
+                      decimals, where.diameter, unit, decimals, where.centre_z);
+        put();
+    };
+    if (plan.options.strategy_given) {
+        // The program's cutting: its placement, its time, what is drawn.
+        put_placement();
+        for (int which = 0; which < CUTTING_LEGEND_LINES; ++which) {
+            write_cutting_legend(plan, line, sizeof line, which);
+            put();
+        }
+        return;
+    }
     describe_steps(plan, line, sizeof line);
     put();
     if (worst.at_centre_line) {
@@ -146,12 +165,7 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, exaggeration);
     put();
     if (plan.options.placed) {
-        const geometry::placement& where = plan.options.where;
-        conio::format(line, sizeof line, text::SVG_LEGEND_PLACEMENT,
-                      where.side == geometry::groove_side::bore ? text::BORE_DIAMETER
-                                                                : text::OUTSIDE_DIAMETER,
-                      decimals, where.diameter, unit, decimals, where.centre_z);
-        put();
+        put_placement();
         if (plan.stops.span.part) return;  // no program, no cycle time
         char duration[64];
         describe_time(cycle_time_of(plan).seconds, false, duration, sizeof duration);
@@ -176,7 +190,9 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     const double scale_y = bottom + 30;
     const double legend_top = scale_y + 40;
     // A placed groove adds its placement and cycle time to the legend.
-    const int legend_lines = plan.options.placed ? LEGEND_LINES + 1 : LEGEND_LINES;
+    const int legend_lines = plan.options.strategy_given ? 2 + CUTTING_LEGEND_LINES
+                             : plan.options.placed       ? LEGEND_LINES + 1
+                                                         : LEGEND_LINES;
     const double height = legend_top + LEGEND_LINE * legend_lines;
 
     const geometry::worst_ridge& worst = plan.cusps.worst();
@@ -188,8 +204,13 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
 
     block_output::print(out, text::SVG_START, WIDTH, height, WIDTH, height, WIDTH, height);
     write_part(plan, at, bottom, out);
-    if (plan.stops.stop_count() > 1) write_ridges(plan, at, exaggeration, out);
-    write_noses(plan, at, out);
+    if (plan.options.strategy_given) {
+        // The program's cutting in place of the stops.
+        write_cutting_picture(plan, {at.scale, at.centre_x, at.centre_y}, out);
+    } else {
+        if (plan.stops.stop_count() > 1) write_ridges(plan, at, exaggeration, out);
+        write_noses(plan, at, out);
+    }
 
     const double bar = nice_below(radius / 2);
     block_output::print(out, text::SVG_SCALE, LEGEND_LEFT, scale_y, LEGEND_LEFT + bar * at.scale,

@@ -111,7 +111,10 @@ void write_header(const groove_plan& plan, block_output::file& out) {
                         z_reference_text(where.reference, text::TABLE_Z_OF), dial);
     block_output::print(out, text::TABLE_MOVES, dial);
     // No program is written for a part arc, so it states no cycle time.
-    if (!plan.stops.span.part) write_cycle_time(plan, out);
+    if (!plan.stops.span.part) {
+        write_cycle_time(plan, out);
+        write_cutting_lines(plan, out);
+    }
 }
 
 }  // namespace
@@ -193,6 +196,10 @@ void write_table(const groove_plan& plan, block_output::file& out) {
         block_output::write(out, line, used);
         block_output::print(out, "\n");
     });
+    if (placed && plan.options.strategy == cut_strategy::rough_finish) {
+        block_output::print(out, "\n");
+        write_roughing_rows(plan, out);
+    }
 }
 
 }  // namespace plan

@@ -19,6 +19,27 @@ void write_svg(const groove_plan& plan, block_output::file& out);
 void write_cutpath(const groove_plan& plan, block_output::file& out);
 void write_dxf(const groove_plan& plan, block_output::file& out);
 
+// How a placed plan's program cuts (write_cutting.cpp): the table's lines
+// on the strategy and its time, the table's roughing plunges, the CSV of
+// every move, the picture's cutting and its legend lines (which 0: the
+// strategy, 1: the time).
+void write_cutting_lines(const groove_plan& plan, block_output::file& out);
+void write_roughing_rows(const groove_plan& plan, block_output::file& out);
+void write_moves_csv(const groove_plan& plan, block_output::file& out);
+
+// The picture's frame: lengths in the groove's frame (lateral x, depth
+// below O) to picture coordinates.
+struct picture_frame {
+    double scale;     // picture units per length unit
+    double centre_x;  // the groove's centre line
+    double centre_y;  // O's level
+    double x(double lateral) const { return centre_x + lateral * scale; }
+    double y(double depth) const { return centre_y + depth * scale; }
+};
+void write_cutting_picture(const groove_plan& plan, const picture_frame& at,
+                           block_output::file& out);
+void write_cutting_legend(const groove_plan& plan, char* line, std::size_t size, int which);
+
 // The step line of a header, shared by the table and the picture: how the
 // stops were laid out.
 void describe_steps(const groove_plan& plan, char* text, std::size_t size);

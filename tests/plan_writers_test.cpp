@@ -262,6 +262,77 @@ TEST_F(PlanWriters, CycleTimeInTheTableAndThePictureOfAPlacedGroove) {
     EXPECT_NE(picture.find(stated), std::string::npos) << stated;
 }
 
+TEST_F(PlanWriters, CuttingShownByTheTableTheCsvAndThePicture) {
+    const std::vector<std::string> plan = {
+        "--od",         "4",      "--flanks", "both",    "--strategy",
+        "rough-finish", "--peck", "0.3",      "--dwell", "0.5"};
+    const auto with = [&plan](std::vector<std::string> format) {
+        format.insert(format.end(), plan.begin(), plan.end());
+        return format;
+    };
+    // The CSV's moves take the time the program states: feeds at 2 in/min,
+    // rapids at 100 in/min, the dwells.
+    const std::string csv = run(with({"-f", "csv"}));
+    const std::vector<std::string> records = lines(csv);
+    ASSERT_GT(records.size(), 100u);
+    EXPECT_EQ(records[0], "move,kind,z,x_dia,length,air,seconds\r");
+    double minutes = 0;
+    std::vector<std::string> kinds;
+    for (std::size_t index = 1; index < records.size(); ++index) {
+        char kind[32] = {};
+        double z = 0, x = 0, length = 0, air = 0, seconds = 0;
+        unsigned number = 0;
+        ASSERT_EQ(std::sscanf(records[index].c_str(), "%u,%31[a-z ],%lf,%lf,%lf,%lf,%lf", &number,
+                              kind, &z, &x, &length, &air, &seconds),
+                  7)
+            << records[index];
+        EXPECT_EQ(number, index);
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.emplace_back(kind);
+        const bool rapid = std::string(kind) == "rapid" || std::string(kind) == "peck retract";
+        minutes += rapid ? length / 100 : length / 2;
+        minutes += seconds / 60;
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"dwell", "feed", "finish", "peck retract", "rapid"}));
+    const std::string program = run(with({"-f", "gcode", "--feed-per-min", "2"}));
+    const std::size_t at = program.find("(CYCLE TIME ABOUT ");
+    ASSERT_NE(at, std::string::npos);
+    int stated_minutes = 0, stated_seconds = 0;
+    ASSERT_EQ(std::sscanf(program.c_str() + at, "(CYCLE TIME ABOUT %d MIN %d S", &stated_minutes,
+                          &stated_seconds),
+              2);
+    EXPECT_NEAR(stated_minutes * 60 + stated_seconds, minutes * 60, 1.5);
+    // The table: the strategy, the time split, a row per roughing plunge.
+    const std::string table = run(with({}));
+    EXPECT_NE(table.find("cutting: rough-finish, 21 roughing plunges"), std::string::npos) << table;
+    EXPECT_NE(table.find("of it cutting "), std::string::npos);
+    const std::size_t rows = table.find("roughing plunges in cutting order");
+    ASSERT_NE(rows, std::string::npos);
+    EXPECT_EQ(lines(table.substr(rows)).size(), 22u);
+    // The picture: the allowance band, a peck per peck retract, a finish
+    // arc per flank.
+    const std::string picture = run(with({"-f", "svg"}));
+    std::size_t bands = 0, pecks = 0, arcs = 0;
+    std::istringstream elements(picture);
+    for (std::string element; std::getline(elements, element, '<');) {
+        if (element.find("fill=\"#f0c020\"") != std::string::npos) ++bands;
+        if (element.find("stroke=\"#e07000\"") != std::string::npos) ++pecks;
+        if (element.find("stroke=\"#109030\"") != std::string::npos &&
+            element.find(" A ") != std::string::npos) {
+            ++arcs;
+        }
+    }
+    EXPECT_EQ(bands, 1u);
+    const auto retracts = std::count_if(records.begin(), records.end(), [](const std::string& r) {
+        return r.find(",peck retract,") != std::string::npos;
+    });
+    EXPECT_EQ(pecks, static_cast<std::size_t>(retracts));
+    EXPECT_GT(pecks, 0u);
+    EXPECT_EQ(arcs, 2u);
+    EXPECT_NE(picture.find("cycle time about "), std::string::npos);
+}
+
 TEST_F(PlanWriters, GOneChordsStayWithinTheirToleranceOfTheArc) {
     const struct {
         std::vector<std::string> arguments;
