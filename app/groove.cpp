@@ -171,9 +171,7 @@ void screen_init() {
 int ask_key(const char* prompt) {
     conio::print("%s", prompt);
     conio::console_flush();
-    const int key = platform::input_is_terminal()
-                        ? platform::read_terminal_key()
-                        : platform::decode_stream_key({console_byte, console_unread, nullptr});
+    const int key = platform::read_key({console_byte, console_unread, nullptr});
     conio::print("\n");
     return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key;
 }

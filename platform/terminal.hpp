@@ -29,6 +29,12 @@ void restore_colours();
 // (decode_stream_key).
 bool input_is_terminal();
 
+// One key, wherever standard input comes from: at a terminal as
+// read_terminal_key reads it; from a script or a file the next character
+// of `stream` (decode_stream_key), which must read standard input through
+// the same buffer as the caller's line input.
+int read_key(const byte_source& stream);
+
 // One key from the terminal, without echo and without Enter, the modes
 // restored at once after it, on a signal before the process ends, and on
 // Ctrl-Z before it stops (and set again when it continues).
