@@ -1,0 +1,52 @@
+"""The G-code programs the man page and the README show are the ones
+groove-plan writes for the commands shown beside them, byte for byte, so
+that a change of the program cannot leave its documents showing another.
+
+Usage: plan_examples_test.py GROOVE_PLAN SOURCE_DIRECTORY"""
+import os
+import re
+import shlex
+import sys
+
+from plan_tools import run_plan
+
+PLAN = sys.argv[1]
+SOURCE = sys.argv[2]
+failures = []
+
+
+def unroff(text):
+    return text.replace("\\-", "-").replace("\\e", "\\").replace("\\&", "")
+
+
+def man_page_examples():
+    """(command, program) for each example of the man page: a .B command
+    line, then the program in the .nf block after it."""
+    with open(os.path.join(SOURCE, "groove-plan.1")) as page:
+        text = page.read()
+    found = re.findall(r"^\.B (groove\\-plan \\-f gcode[^\n]*)\n\.RE\n.*?\.nf\n\.ft CW\n(.*?)\.ft\n\.fi\n",
+                       text, re.M | re.S)
+    return [(unroff(command), unroff(program)) for command, program in found]
+
+
+def readme_examples():
+    """(command, program) for the README's: the command in backticks, then
+    its program indented by four blanks."""
+    with open(os.path.join(SOURCE, "README.md")) as readme:
+        text = readme.read()
+    found = re.findall(r"`(groove-plan -f gcode[^`]*)`[^\n]*\n(?:[^\n]*\n)*?\n((?:    [^\n]*\n)+)", text)
+    return [(command, "".join(line[4:] + "\n" for line in block.splitlines())) for command, block in found]
+
+
+examples = [("groove-plan.1", *pair) for pair in man_page_examples()] + \
+           [("README.md", *pair) for pair in readme_examples()]
+if len([e for e in examples if e[0] == "groove-plan.1"]) < 3 or not any(e[0] == "README.md" for e in examples):
+    sys.exit(f"FAIL: found {len(examples)} examples; expected the man page's three and the README's")
+for document, command, shown in examples:
+    written = run_plan(PLAN, shlex.split(command)[1:])
+    if written != shown:
+        failures.append(f"{document}: `{command}` writes another program than the one shown")
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print(f"{len(examples)} documented programs are what groove-plan writes")
