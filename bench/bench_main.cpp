@@ -33,6 +33,10 @@ constexpr target TARGETS[] = {
     {"groove-plan gcode 1000000 rows", "floor", 4.0},
     {"groove 900001 rows", "unformatted", 1.6},
     {"groove 900001 rows", "fprintf", 0.16},
+    // Machining time (rough_bench.cpp): rough-finish against the program of
+    // a plunge per stop written before.
+    {"cycle time default groove (s)", "plunges_before", 0.5},
+    {"cycle time sheave groove (s)", "plunges_before", 0.3},
 };
 
 // The times we hold ourselves to where no peer does the same work: at most
