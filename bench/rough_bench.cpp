@@ -76,15 +76,18 @@ const bool registered = [] {
         const arguments rough = *job.given;
         arguments plunge = rough;
         plunge.insert(plunge.end(), {"--strategy", "plunge"});
-        const auto add = [&job](const char* who, auto&&... run) {
-            benchmark::RegisterBenchmark((std::string(who) + "/" + job.job).c_str(), run...)
+        const std::string job_name = std::string("/") + job.job;
+        for (const auto* who : {"ours", "plunge_strategy"}) {
+            benchmark::RegisterBenchmark((who + job_name).c_str(), program,
+                                         std::string(who) == "ours" ? rough : plunge)
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
-        };
-        add("ours", program, rough);
-        add("plunge_strategy", program, plunge);
-        add("plunges_before", fixed, job.before);
+        }
+        benchmark::RegisterBenchmark(("plunges_before" + job_name).c_str(), fixed, job.before)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     }
     return true;
 }();
