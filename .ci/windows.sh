@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # mingw-w64, wine, and groove-plan's CLI11: the host's headers, which the
-# configure puts in a folder of their own (the README's Windows command,
+# configure puts in a folder of their own (BUILDING.md's Windows command,
 # without extra flags).
 tools/install-deps ci --strict
 cmake --preset windows >/dev/null
