@@ -1,5 +1,8 @@
 #include "plan/groove_plan.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "geometry/part_arc.hpp"
 
 #include "conio/conio.hpp"
@@ -69,6 +72,37 @@ refusal plan_part_arc(const plan_options& options, groove_plan& plan) {
     return {};
 }
 
+// Several grooves: neighbours may touch but not overlap, and every row of
+// them counts toward the row limit.
+refusal check_grooves(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    if (options.groove_count <= 1) return {};
+    const double width = groove_width(plan);
+    const double apart = std::fabs(options.pitch);
+    if (apart < width * (1.0 - geometry::STEP_TOLERANCE)) {
+        return refused(EXIT_GEOMETRY, text::GROOVES_OVERLAP, options.pitch_text.c_str(),
+                       options.decimals, width - apart, plan.unit, options.decimals, width,
+                       plan.unit);
+    }
+    const double rows = static_cast<double>(plan.stops.stop_count()) * options.groove_count;
+    if (rows > geometry::MAX_STOPS) {
+        return refused(EXIT_USAGE, text::TOO_MANY_ROWS, "--count",
+                       std::to_string(options.groove_count).c_str());
+    }
+    return {};
+}
+
+// A program's checks hold for the first groove and the last (the one
+// nearest the face with a pitch toward +Z).
+refusal check_program_grooves(const groove_plan& plan) {
+    const refusal first = check_program(plan);
+    if (first.status != EXIT_WRITTEN || plan.options.groove_count <= 1) return first;
+    groove_plan last = plan;
+    last.options.where.centre_z =
+        groove_centre_z(plan.options, static_cast<std::uint32_t>(plan.options.groove_count - 1));
+    return check_program(last);
+}
+
 }  // namespace
 
 refusal make_plan(const plan_options& options, groove_plan& plan) {
@@ -133,6 +167,8 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
             return refused(EXIT_GEOMETRY, text::CLEARANCE_BELOW_AXIS, clearance);
         }
     }
+    const refusal grooves = check_grooves(plan);
+    if (grooves.status != EXIT_WRITTEN) return grooves;
     if (!plan.cusps.worked_out() && geometry::leaves_gaps(plan.stops)) {
         plan.cusps = geometry::gap_cusps(plan.stops);
     }
@@ -140,8 +176,16 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
         const refusal cutting = plan_cutting(plan);
         if (cutting.status != EXIT_WRITTEN) return cutting;
     }
-    if (options.format == output_format::gcode) return check_program(plan);
+    if (options.format == output_format::gcode) return check_program_grooves(plan);
     return {};
+}
+
+double groove_width(const groove_plan& plan) {
+    const double radius = plan.shape.groove_radius;
+    const geometry::arc_span& span = plan.stops.span;
+    if (!span.part) return 2 * radius;
+    return radius * (std::cos(span.from_deg * geometry::RADIANS_PER_DEGREE) -
+                     std::cos(span.to_deg * geometry::RADIANS_PER_DEGREE));
 }
 
 }  // namespace plan

@@ -66,7 +66,9 @@ struct row_cusp {
 };
 
 struct plan_row {
-    std::uint32_t number;  // from 1
+    std::uint32_t groove;  // from 1, of --count
+    double groove_offset;  // this groove's centre line's Z less the first's
+    std::uint32_t number;  // from 1 in each groove
     geometry::stop at;
     bool has_cusp;  // false on the last row
     row_cusp cusp;
@@ -76,16 +78,25 @@ struct plan_row {
     double infeed;  // the cross-slide's move in dial units, positive deeper
 };
 
-// Calls visit(row) for every row, in order; each row is computed from its
-// index, its cusp read from the plan; the position and the moves only with
-// a placement.
+// The centre line's Z of groove 0 .. --count - 1.
+inline double groove_centre_z(const plan_options& options, std::uint32_t groove) {
+    return options.where.centre_z - groove * options.pitch;
+}
+
+// How wide a groove is at the part's surface: 2R, or a part arc's chord
+// between its ends across.
+double groove_width(const groove_plan& plan);
+
+// The rows of one groove, its centre line where `where` puts it.
 template <typename Visit>
-void visit_rows(const groove_plan& plan, Visit&& visit) {
+void visit_groove_rows(const groove_plan& plan, const geometry::placement& where,
+                       std::uint32_t groove, Visit& visit) {
     const std::uint32_t count = plan.stops.stop_count();
-    const geometry::placement& where = plan.options.where;
     geometry::stop before{};
     for (std::uint32_t index = 0; index < count; ++index) {
         plan_row row{};
+        row.groove = groove + 1;
+        row.groove_offset = where.centre_z - plan.options.where.centre_z;
         row.number = index + 1;
         row.at = geometry::stop_at(plan.stops, index);
         row.has_cusp = index + 1 < count;
@@ -102,6 +113,19 @@ void visit_rows(const groove_plan& plan, Visit&& visit) {
         }
         before = row.at;
         visit(row);
+    }
+}
+
+// Calls visit(row) for every row, in order, groove by groove; each row is
+// computed from its index, its cusp read from the plan; the position and
+// the moves (from the row before in the same groove) only with a placement.
+template <typename Visit>
+void visit_rows(const groove_plan& plan, Visit&& visit) {
+    const auto grooves = static_cast<std::uint32_t>(plan.options.groove_count);
+    for (std::uint32_t groove = 0; groove < grooves; ++groove) {
+        geometry::placement where = plan.options.where;
+        where.centre_z = groove_centre_z(plan.options, groove);
+        visit_groove_rows(plan, where, groove, visit);
     }
 }
 

@@ -68,6 +68,9 @@ inline constexpr char NOT_WITH_SPAN[] =
     "shallower end";
 inline constexpr char NO_SPAN_PROGRAM[] =
     "%s %s: no lathe program (and so no cycle time) is written for a part arc";
+inline constexpr char COUNT_NEEDS_PITCH[] =
+    "--count %s: several grooves need --pitch P, their distance along Z";
+inline constexpr char PITCH_NEEDS_COUNT[] = "--pitch %s: needs --count N, how many grooves";
 inline constexpr char OD_AND_BORE[] = "--od and --bore: give one of them";
 inline constexpr char NEEDS_PLACEMENT[] = "%s %s: needs --od or --bore";
 inline constexpr char NOT_FOR_FORMAT[] = "%s %s: cannot be honoured by -f %s";
@@ -86,6 +89,8 @@ inline constexpr char CLEARANCE_BELOW_AXIS[] =
 inline constexpr char BORE_TOO_SMALL[] =
     "--bore %G: the tool's nose (diameter %G) with the clearance %G either side does not "
     "go into it";
+inline constexpr char GROOVES_OVERLAP[] =
+    "--pitch %s: neighbouring grooves overlap by %.*f %s (each is %.*f %s wide at the surface)";
 inline constexpr char GROOVE_BEFORE_FACE[] =
     "--face %G: the groove (Z %G to %G) lies wholly in front of the face";
 // Output failures: status 1.
@@ -146,6 +151,10 @@ inline constexpr char TABLE_MOVES[] =
     "dZ: the carriage's signed change from the row before; dX: the cross-slide's infeed from the "
     "row before in %s units, + deeper\n";
 inline constexpr char HEAD_ROW[] = "row";
+inline constexpr char HEAD_GROOVE[] = "groove";
+inline constexpr char TABLE_GROOVES[] =
+    "%d grooves alike, pitch %.*f %s: centre lines from Z %.*f to Z %.*f, cut in that order; "
+    "rows numbered in each groove\n";
 inline constexpr char HEAD_ANGLE[] = "angle";
 inline constexpr char HEAD_X[] = "x";
 inline constexpr char HEAD_DOC[] = "doc";
@@ -156,6 +165,7 @@ inline constexpr char HEAD_DZ[] = "dZ";
 inline constexpr char HEAD_DX[] = "dX";
 
 // The CSV's header line.
+inline constexpr char CSV_GROOVE_HEADER[] = "groove,";
 inline constexpr char CSV_HEADER[] = "row,angle_deg,x,doc,cusp";
 inline constexpr char CSV_PLACED_DIAMETER[] = ",z,x_dia,dz,dx";
 inline constexpr char CSV_PLACED_RADIUS[] = ",z,x_rad,dz,dx";
@@ -297,6 +307,12 @@ inline constexpr char SVG_PART[] =
     "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f L %.2f %.2f L %.2f "
     "%.2f L %.2f %.2f L %.2f %.2f Z\" "
     "fill=\"#c8ccd2\" stroke=\"#30343a\" stroke-width=\"1.5\"/>\n";
+inline constexpr char SVG_PART_START[] = "<path d=\"M %.2f %.2f ";
+inline constexpr char SVG_PART_GROOVE[] =
+    "L %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f L %.2f %.2f ";
+inline constexpr char SVG_PART_END[] =
+    "L %.2f %.2f L %.2f %.2f L %.2f %.2f Z\" fill=\"#c8ccd2\" stroke=\"#30343a\" "
+    "stroke-width=\"1.5\"/>\n";
 inline constexpr char SVG_RIDGES_START[] = "<path fill=\"#d02020\" fill-opacity=\"0.85\" d=\"";
 inline constexpr char SVG_ARC_BACK[] = "A %.2f %.2f 0 0 0 %.2f %.2f Z ";
 inline constexpr char SVG_MOVE[] = "M %.2f %.2f ";
@@ -325,6 +341,8 @@ inline constexpr char SVG_LEGEND_RIDGES[] =
 inline constexpr char SVG_LEGEND_PLACEMENT[] =
     "%s %.*f %s, groove centre line at Z %.*f; a stop's Z is that + x, the first edge (right) "
     "toward +Z";
+inline constexpr char SVG_LEGEND_GROOVES[] =
+    "%d grooves alike, pitch %.*f %s, centre lines from Z %.*f to Z %.*f";
 inline constexpr char SVG_LEGEND_TIME[] = "cycle time about %s";
 inline constexpr char SVG_END[] = "</svg>\n";
 
@@ -384,6 +402,9 @@ inline constexpr char HELP_FLANKS[] = "one (edge to centre) or both (edge to far
 inline constexpr char HELP_FROM_DEG[] =
     "a part arc from angle A (0 first edge, 90 centre line, 180 far edge; needs --to-deg)";
 inline constexpr char HELP_TO_DEG[] = "a part arc to angle B, above A (needs --from-deg)";
+inline constexpr char HELP_COUNT[] = "cut N grooves alike, --pitch apart (default 1)";
+inline constexpr char HELP_PITCH[] =
+    "distance from one groove's centre line to the next: at Z, Z - P, ... (negative: toward +Z)";
 inline constexpr char HELP_OD[] = "the groove is in an outside diameter D";
 inline constexpr char HELP_BORE[] = "the groove is in a bore of diameter D";
 inline constexpr char HELP_CENTRE_DEPTH[] =
@@ -474,6 +495,9 @@ inline constexpr char GCODE_APPROACH_NOTE[] =
     "(EACH CUT FEEDS FROM %#.*f ABOVE WHERE THE NOSE FIRST MEETS MATERIAL)\n";
 inline constexpr char GCODE_TIME_SPLIT[] = "(CUTTING %s, FEED THROUGH AIR %s, RAPIDS %s)\n";
 inline constexpr char GCODE_ROUGHING_START[] = "(ROUGHING)\n";
+inline constexpr char GCODE_GROOVES[] =
+    "(%d GROOVES ALIKE, PITCH %#.*f, CENTRE LINES Z%#.*f TO Z%#.*f, EACH CUT WHOLE IN TURN)\n";
+inline constexpr char GCODE_GROOVE_START[] = "(GROOVE %u OF %d, CENTRE LINE Z%#.*f)\n";
 inline constexpr char GCODE_FINISH_PASS[] =
     "(FINISH PASS, THE %s FLANK, DOWN TO THE CENTRE LINE)\n";
 inline constexpr char GCODE_FIRST[] = "FIRST";

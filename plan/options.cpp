@@ -41,6 +41,8 @@ enum class option : std::uint8_t {
     flanks,
     from_deg,
     to_deg,
+    groove_count,
+    pitch,
     od,
     bore,
     centre_depth,
@@ -124,6 +126,8 @@ constexpr option_spec OPTIONS[] = {
     {"--flanks", "--flanks", "FLANKS", "one,both", text::HELP_FLANKS, "one", ALL_BUT_CUTPATH, option::flanks, value_kind::word, number_rule::none, false},
     {"--from-deg", "--from-deg", "A", nullptr, text::HELP_FROM_DEG, nullptr, PART_ARC_FORMATS, option::from_deg, value_kind::value, number_rule::finite, false},
     {"--to-deg", "--to-deg", "B", nullptr, text::HELP_TO_DEG, nullptr, PART_ARC_FORMATS, option::to_deg, value_kind::value, number_rule::finite, false},
+    {"--count", "--count", "N", nullptr, text::HELP_COUNT, nullptr, ALL_BUT_CUTPATH, option::groove_count, value_kind::value, number_rule::none, false},
+    {"--pitch", "--pitch", "P", nullptr, text::HELP_PITCH, nullptr, ALL_BUT_CUTPATH, option::pitch, value_kind::value, number_rule::finite, false},
     {"--od", "--od", "D", nullptr, text::HELP_OD, nullptr, ALL_BUT_CUTPATH, option::od, value_kind::value, number_rule::positive, false},
     {"--bore", "--bore", "D", nullptr, text::HELP_BORE, nullptr, ALL_BUT_CUTPATH, option::bore, value_kind::value, number_rule::positive, false},
     {"--centre-depth", "--centre-depth", "C", nullptr, text::HELP_CENTRE_DEPTH, nullptr, ALL_BUT_CUTPATH, option::centre_depth, value_kind::value, number_rule::non_negative, true},
@@ -194,6 +198,7 @@ struct command_line {
 constexpr double MOST_FEED_PER_REV_INCH = 0.02;
 constexpr double MOST_FEED_PER_REV_MM = 0.5;
 constexpr int MOST_RPM = 99999;
+constexpr int MOST_GROOVES = 1000;
 constexpr int MOST_TOOL = 99;
 constexpr int MOST_PROGRAM = 9999;
 // The decimals a Fanuc-type control reads (and a control without arcs is
@@ -502,10 +507,29 @@ int map_span(const command_line& line, plan_options& options) {
     }
     // The cycle time's options: no program is written for a part arc.
     for (const option_spec& row : OPTIONS) {
-        if (row.formats == TIMED && line.given(row.id)) {
+        if ((row.formats == TIMED || row.formats == CUTTING) && line.given(row.id)) {
             return refuse_with(EXIT_USAGE, text::NO_SPAN_PROGRAM, row.name,
                                line.text(row.id).c_str());
         }
+    }
+    return EXIT_WRITTEN;
+}
+
+// Several grooves alike: --count of them, --pitch apart along Z.
+int map_grooves(const command_line& line, plan_options& options) {
+    int status = EXIT_WRITTEN;
+    if (line.given(option::groove_count) &&
+        !read_whole(line, option::groove_count, 1, MOST_GROOVES, options.groove_count, status)) {
+        return status;
+    }
+    if (!read_given(line, option::pitch, options.pitch, status)) return status;
+    options.pitch_text = line.text(option::pitch);
+    if (options.groove_count > 1 && !line.given(option::pitch)) {
+        return refuse_with(EXIT_USAGE, text::COUNT_NEEDS_PITCH,
+                           line.text(option::groove_count).c_str());
+    }
+    if (line.given(option::pitch) && !line.given(option::groove_count)) {
+        return refuse_with(EXIT_USAGE, text::PITCH_NEEDS_COUNT, line.text(option::pitch).c_str());
     }
     return EXIT_WRITTEN;
 }
@@ -584,6 +608,8 @@ int map_options(const command_line& line, plan_options& options) {
     }
     options.both_flanks = line.is(option::flanks, "both");
     status = map_span(line, options);
+    if (status != EXIT_WRITTEN) return status;
+    status = map_grooves(line, options);
     if (status != EXIT_WRITTEN) return status;
     options.fit = line.flag(option::fit);
     options.force = line.flag(option::force);

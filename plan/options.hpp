@@ -39,6 +39,8 @@ struct plan_options {
     int program_number = 1000;
     geometry::placement where{};
     geometry::arc_span span{};     // --from-deg and --to-deg: a part arc
+    int groove_count = 1;          // --count grooves alike, --pitch apart
+    double pitch = 0;              // groove k's centre line at Z = zc - k * pitch
     const char* output = nullptr;  // nullptr or "-": standard output
     int decimals = 4;
     length_unit unit = length_unit::inch;
@@ -75,6 +77,7 @@ struct plan_options {
     std::string radius_text;
     std::string tool_text;
     std::string step_text;
+    std::string pitch_text;
 };
 
 // What parsing decided: run with the options, or stop with a status

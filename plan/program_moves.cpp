@@ -374,19 +374,62 @@ void write_finish_pass(mover& tool, bool far_flank) {
     tool.rapid_x(tool.clearance_x());
 }
 
+// One groove's moves; gives the Z where they leave the tool.
+double generate_groove_moves(const groove_plan& plan, double start_z, move_sink& sink);
+
 }  // namespace
 
 void generate_moves(const groove_plan& plan, double start_z, move_sink& sink) {
+    if (plan.options.groove_count <= 1) {
+        generate_groove_moves(plan, start_z, sink);
+        return;
+    }
+    // Several grooves are cut in turn, each whole, its blocks repeated at
+    // its own Z: every coordinate stays absolute (no shift of the work
+    // coordinates is left active if the program is stopped between them).
+    class groove_marker final : public move_sink {
+    public:
+        explicit groove_marker(move_sink& to) : to_(to) {}
+        void start(std::uint32_t groove) { pending_ = groove; }
+        void take(const program_move& move) override {
+            program_move marked = move;
+            marked.groove_start = pending_;
+            pending_ = 0;
+            to_.take(marked);
+        }
+
+    private:
+        move_sink& to_;
+        std::uint32_t pending_ = 0;
+    };
+    groove_marker marker(sink);
+    groove_plan groove = plan;
+    double z = start_z;
+    for (int index = 0; index < plan.options.groove_count; ++index) {
+        const auto number = static_cast<std::uint32_t>(index);
+        groove.options.where.centre_z = groove_centre_z(plan.options, number);
+        marker.start(number + 1);
+        z = generate_groove_moves(groove, z, marker);
+    }
+}
+
+namespace {
+
+double generate_groove_moves(const groove_plan& plan, double start_z, move_sink& sink) {
     mover tool(plan, start_z, sink);
     if (plan.options.strategy == cut_strategy::rough_finish) {
         write_roughing(tool);
     } else {
         write_stop_plunges(tool);
     }
-    if (!plan.options.finish_arc || !(plan.shape.path_radius() >= 0)) return;
-    write_finish_pass(tool, false);
-    if (plan.options.both_flanks && finish_arc_of(plan).drawn) write_finish_pass(tool, true);
+    if (plan.options.finish_arc && plan.shape.path_radius() >= 0) {
+        write_finish_pass(tool, false);
+        if (plan.options.both_flanks && finish_arc_of(plan).drawn) write_finish_pass(tool, true);
+    }
+    return tool.z();
 }
+
+}  // namespace
 
 move_totals total_moves(const groove_plan& plan, double start_z) {
     move_totals totals{};

@@ -33,6 +33,8 @@ struct program_move {
     std::uint32_t chords;  // on a pass's first chord: how many chords it prints
     bool finish_start;     // the first move of a finish pass
     bool second_flank;     // of the far flank's pass
+    // Of several grooves, on each one's first move: its number from 1.
+    std::uint32_t groove_start;
 };
 
 // Receives the moves in order.

@@ -22,6 +22,9 @@ void write_csv(const groove_plan& plan, block_output::file& out) {
     }
     const bool placed = plan.options.placed;
     const int decimals = plan.options.decimals;
+    // Several grooves: each row names its groove first.
+    const bool grooves = plan.options.groove_count > 1;
+    if (grooves) block_output::print(out, text::CSV_GROOVE_HEADER);
     block_output::print(out, text::CSV_HEADER);
     if (placed) {
         block_output::print(out, plan.options.where.dial == geometry::dial_kind::diameter
@@ -31,6 +34,7 @@ void write_csv(const groove_plan& plan, block_output::file& out) {
     block_output::print(out, text::CSV_LINE_END);
     constexpr conio::compiled_format<"%u,%.*f,%.*f,%.*f,"> stop_fields;
     visit_rows(plan, [&](const plan_row& row) {
+        if (grooves) block_output::print(out, "%u,", row.groove);
         block_output::print(out, stop_fields, row.number, ANGLE_DECIMALS, row.at.angle_deg,
                             decimals, row.at.x, decimals, row.at.doc);
         if (row.has_cusp) block_output::print(out, "%.*f", decimals, row.cusp.height);

@@ -118,51 +118,80 @@ void groove_arc(dxf_writer& draw, const drawing_frame& at, const char* layer_nam
     draw.arc(layer_name, at.x(0.0), at.y(0.0), radius, start, end);
 }
 
-void write_profile(const groove_plan& plan, const drawing_frame& at, dxf_writer& draw) {
+// Groove 0 .. --count - 1's frame: its centre line moved along X.
+drawing_frame groove_frame(const groove_plan& plan, const drawing_frame& at, std::uint32_t groove) {
+    drawing_frame shifted = at;
+    shifted.centre_x += groove_centre_z(plan.options, groove) - plan.options.where.centre_z;
+    return shifted;
+}
+
+// The grooves from the drawing's left (toward -Z) to its right: a positive
+// pitch puts each groove to the left of the one before.
+std::uint32_t groove_from_left(const plan_options& options, std::uint32_t step) {
+    const auto count = static_cast<std::uint32_t>(options.groove_count);
+    return options.pitch > 0 ? count - 1 - step : step;
+}
+
+// The part's section: the surface between and beyond the grooves, each
+// groove's walls and arc.
+void write_profile(const groove_plan& plan, const drawing_frame& first, dxf_writer& draw) {
     const double radius = plan.shape.groove_radius;
     const double beyond = SURFACE_BEYOND * radius;
     const geometry::arc_span& span = plan.stops.span;
-    if (span.part) {
-        // The part goes on level from each end of the arc: through the
-        // shallower end the surface, beyond the deeper end (a cove at a
-        // shoulder, a corner radius) the diameter already turned there.
-        const double from = span.from_deg * geometry::RADIANS_PER_DEGREE;
-        const double to = span.to_deg * geometry::RADIANS_PER_DEGREE;
-        const double from_x = radius * std::cos(from);
-        const double to_x = radius * std::cos(to);
-        const double from_y = at.y(radius * std::sin(from));
-        const double to_y = at.y(radius * std::sin(to));
-        draw.line(text::DXF_LAYER_SURFACE, at.x(from_x + beyond), from_y, at.x(from_x), from_y);
-        draw.line(text::DXF_LAYER_SURFACE, at.x(to_x), to_y, at.x(to_x - beyond), to_y);
-        groove_arc(draw, at, text::DXF_LAYER_GROOVE, radius, span.from_deg, span.to_deg);
-        return;
-    }
-    const double surface = at.y(at.surface_depth);
-    const double level = at.y(0.0);
-    draw.line(text::DXF_LAYER_SURFACE, at.x(radius + beyond), surface, at.x(radius), surface);
-    draw.line(text::DXF_LAYER_SURFACE, at.x(-radius), surface, at.x(-radius - beyond), surface);
+    // A groove's far edge lies to the left, its first edge to the right.
+    // The part goes on level from each end of a part arc: through the
+    // shallower end the surface, beyond the deeper end (a cove at a
+    // shoulder, a corner radius) the diameter already turned there.
+    const double from = span.from_deg * geometry::RADIANS_PER_DEGREE;
+    const double to = span.to_deg * geometry::RADIANS_PER_DEGREE;
+    const double surface = first.y(first.surface_depth);
+    const double level = first.y(0.0);
+    const double left_x = span.part ? radius * std::cos(to) : -radius;
+    const double right_x = span.part ? radius * std::cos(from) : radius;
+    const double left_y = span.part ? first.y(radius * std::sin(to)) : surface;
+    const double right_y = span.part ? first.y(radius * std::sin(from)) : surface;
     // The walls from the surface down to the arc's ends, when the arc's
     // centre lies below the surface.
-    if (at.surface_depth < 0) {
-        draw.line(text::DXF_LAYER_GROOVE, at.x(radius), surface, at.x(radius), level);
-        draw.line(text::DXF_LAYER_GROOVE, at.x(-radius), level, at.x(-radius), surface);
+    const bool walls = !span.part && first.surface_depth < 0;
+    const auto count = static_cast<std::uint32_t>(plan.options.groove_count);
+    double before_x = 0;
+    double before_y = 0;
+    for (std::uint32_t step = 0; step < count; ++step) {
+        const drawing_frame at = groove_frame(plan, first, groove_from_left(plan.options, step));
+        if (step == 0) {
+            draw.line(text::DXF_LAYER_SURFACE, at.x(left_x - beyond), left_y, at.x(left_x), left_y);
+        } else if (before_x != at.x(left_x) || before_y != left_y) {
+            draw.line(text::DXF_LAYER_SURFACE, before_x, before_y, at.x(left_x), left_y);
+        }
+        if (walls) {
+            draw.line(text::DXF_LAYER_GROOVE, at.x(right_x), surface, at.x(right_x), level);
+            draw.line(text::DXF_LAYER_GROOVE, at.x(left_x), level, at.x(left_x), surface);
+        }
+        groove_arc(draw, at, text::DXF_LAYER_GROOVE, radius, span.part ? span.from_deg : 0.0,
+                   span.part ? span.to_deg : HALF_TURN_DEG);
+        before_x = at.x(right_x);
+        before_y = right_y;
     }
-    groove_arc(draw, at, text::DXF_LAYER_GROOVE, radius, 0.0, HALF_TURN_DEG);
+    draw.line(text::DXF_LAYER_SURFACE, before_x, before_y, before_x + beyond, before_y);
 }
 
-void write_tool(const groove_plan& plan, const drawing_frame& at, dxf_writer& draw) {
+void write_tool(const groove_plan& plan, const drawing_frame& first, dxf_writer& draw) {
     const double path = plan.shape.path_radius();
     const double tool = plan.shape.tool_radius;
-    if (path > 0) {
-        const geometry::arc_span& span = plan.stops.span;
-        const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
-        groove_arc(draw, at, text::DXF_LAYER_TOOL_CENTRE, path, span.part ? span.from_deg : 0.0,
-                   span.part ? span.to_deg : sweep);
-    }
+    const geometry::arc_span& span = plan.stops.span;
+    const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
     const std::uint32_t count = plan.stops.stop_count();
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const geometry::stop stop = geometry::stop_at(plan.stops, index);
-        draw.circle(text::DXF_LAYER_NOSE, at.x(stop.x), at.y(stop.doc - tool), tool);
+    for (std::uint32_t groove = 0; groove < static_cast<std::uint32_t>(plan.options.groove_count);
+         ++groove) {
+        const drawing_frame at = groove_frame(plan, first, groove);
+        if (path > 0) {
+            groove_arc(draw, at, text::DXF_LAYER_TOOL_CENTRE, path, span.part ? span.from_deg : 0.0,
+                       span.part ? span.to_deg : sweep);
+        }
+        for (std::uint32_t index = 0; index < count; ++index) {
+            const geometry::stop stop = geometry::stop_at(plan.stops, index);
+            draw.circle(text::DXF_LAYER_NOSE, at.x(stop.x), at.y(stop.doc - tool), tool);
+        }
     }
 }
 
@@ -179,6 +208,8 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
     // The extents: the surface's lines across, from above the highest nose
     // (at the edge, its centre at the arc's centre's level) to the bottom.
     const double half_width = radius * (1.0 + SURFACE_BEYOND);
+    const double spread = (options.groove_count - 1) * std::fabs(options.pitch);
+    const double leftmost = options.pitch > 0 ? -spread : 0.0;
     const double top = std::fmin(at.surface_depth, -tool);
     const double y_top = at.y(top);
     const double y_bottom = at.y(radius);
@@ -189,9 +220,10 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
         fixed(plan.shape.path_radius(), decimals).text, plan.unit, plan.stops.stop_count(),
         options.placed ? text::DXF_FRAME_PLACED : text::DXF_FRAME_UNPLACED,
         metric ? INSUNITS_MM : INSUNITS_INCH, metric ? MEASUREMENT_METRIC : MEASUREMENT_ENGLISH,
-        decimals, draw.length(at.x(-half_width)).text, draw.length(std::fmin(y_top, y_bottom)).text,
-        draw.length(at.x(half_width)).text, draw.length(std::fmax(y_top, y_bottom)).text,
-        static_cast<unsigned>(std::size(LAYERS)));
+        decimals, draw.length(at.x(leftmost - half_width)).text,
+        draw.length(std::fmin(y_top, y_bottom)).text,
+        draw.length(at.x(leftmost + spread + half_width)).text,
+        draw.length(std::fmax(y_top, y_bottom)).text, static_cast<unsigned>(std::size(LAYERS)));
     for (const layer& each : LAYERS)
         block_output::print(out, text::DXF_LAYER, each.name, each.colour);
     block_output::print(out, text::DXF_ENTITIES);

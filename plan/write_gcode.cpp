@@ -156,6 +156,13 @@ void write_comments(const program_writer& program) {
         where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
         decimals, program.at(where.diameter), decimals, program.at(where.centre_depth), decimals,
         program.at(where.centre_z));
+    const plan_options& options = plan.options;
+    if (options.groove_count > 1) {
+        const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
+        program.print(text::GCODE_GROOVES, options.groove_count, decimals,
+                      program.at(options.pitch), decimals, program.at(groove_centre_z(options, 0)),
+                      decimals, program.at(groove_centre_z(options, last)));
+    }
     if (plan.options.face_given) {
         program.print(text::GCODE_FACE, decimals, program.at(plan.options.face_z));
     }

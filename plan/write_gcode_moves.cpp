@@ -35,6 +35,14 @@ double write_moves(const groove_plan& plan, block_output::file& out, double star
     const chord_plan chords = chord_plan_of(plan);
     const bool arc_drawn = finish_arc_of(plan).drawn;
     visit_moves(plan, start_z, [&](const program_move& move) {
+        if (move.groove_start > 0) {
+            block_output::print(out, text::GCODE_GROOVE_START, move.groove_start,
+                                options.groove_count, decimals,
+                                at(groove_centre_z(options, move.groove_start - 1)));
+            if (move.groove_start > 1 && options.strategy == cut_strategy::rough_finish) {
+                block_output::print(out, text::GCODE_ROUGHING_START);
+            }
+        }
         if (move.finish_start) {
             block_output::print(out, text::GCODE_FINISH_PASS,
                                 move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);

@@ -37,7 +37,8 @@ struct frame {
     double scale;     // picture units per length unit
     double centre_x;  // the groove's centre line
     double centre_y;  // O's level
-    double px(double x) const { return centre_x + x * scale; }
+    double offset;    // of several grooves, this one's centre line from the first's
+    double px(double x) const { return centre_x + (x + offset) * scale; }
     double py(double y) const { return centre_y + y * scale; }
 };
 
@@ -70,6 +71,49 @@ void write_part(const groove_plan& plan, const frame& at, double bottom, block_o
     block_output::print(out, text::SVG_PART, 0.0, surface, at.px(-radius), surface, at.px(-radius),
                         level, r, r, at.px(radius), level, at.px(radius), surface, WIDTH, surface,
                         WIDTH, bottom, 0.0, bottom);
+}
+
+std::uint32_t grooves_of(const groove_plan& plan) {
+    return static_cast<std::uint32_t>(plan.options.groove_count);
+}
+
+// The frame of groove 0 .. --count - 1.
+frame groove_frame(const groove_plan& plan, const frame& at, std::uint32_t groove) {
+    frame shifted = at;
+    shifted.offset = groove_centre_z(plan.options, groove) - plan.options.where.centre_z;
+    return shifted;
+}
+
+// The part with several grooves, from the left of the picture (toward -Z)
+// to the right; each groove's ends as write_part draws them.
+void write_part_grooves(const groove_plan& plan, const frame& at, double bottom,
+                        block_output::file& out) {
+    const plan_options& options = plan.options;
+    const double radius = plan.shape.groove_radius;
+    const double r = radius * at.scale;
+    const geometry::arc_span& span = plan.stops.span;
+    // A groove's left end (its far edge) and right end (its first edge).
+    const double left_x =
+        span.part ? radius * std::cos(span.to_deg * geometry::RADIANS_PER_DEGREE) : -radius;
+    const double right_x =
+        span.part ? radius * std::cos(span.from_deg * geometry::RADIANS_PER_DEGREE) : radius;
+    const double left_top =
+        span.part ? at.py(radius * std::sin(span.to_deg * geometry::RADIANS_PER_DEGREE)) : at.top;
+    const double right_top =
+        span.part ? at.py(radius * std::sin(span.from_deg * geometry::RADIANS_PER_DEGREE)) : at.top;
+    const double left_bottom = span.part ? left_top : at.py(0.0);
+    const double right_bottom = span.part ? right_top : at.py(0.0);
+    const auto count = static_cast<std::uint32_t>(options.groove_count);
+    block_output::print(out, text::SVG_PART_START, 0.0, left_top);
+    for (std::uint32_t step = 0; step < count; ++step) {
+        // A positive pitch puts each groove to the left of the one before.
+        const std::uint32_t groove = options.pitch > 0 ? count - 1 - step : step;
+        const frame shifted = groove_frame(plan, at, groove);
+        block_output::print(out, text::SVG_PART_GROOVE, shifted.px(left_x), left_top,
+                            shifted.px(left_x), left_bottom, r, r, shifted.px(right_x),
+                            right_bottom, shifted.px(right_x), right_top);
+    }
+    block_output::print(out, text::SVG_PART_END, WIDTH, right_top, WIDTH, bottom, 0.0, bottom);
 }
 
 // Each gap's ridge as a filled shape between the groove's arc and the cut,
@@ -105,17 +149,21 @@ void write_noses(const groove_plan& plan, const frame& at, block_output::file& o
     const double tool = plan.shape.tool_radius;
     const geometry::arc_span& span = plan.stops.span;
     const double sweep = plan.options.both_flanks ? HALF_TURN_DEG : HALF_TURN_DEG / 2;
-    if (path > 0) {
+    for (std::uint32_t groove = 0; path > 0 && groove < grooves_of(plan); ++groove) {
+        const frame shifted = groove_frame(plan, at, groove);
         const double rho = path * at.scale;
         const double start = span.part ? span.from_deg * geometry::RADIANS_PER_DEGREE : 0.0;
         const double end = (span.part ? span.to_deg : sweep) * geometry::RADIANS_PER_DEGREE;
-        block_output::print(out, text::SVG_PATH_ARC, at.px(path * std::cos(start)),
-                            at.py(path * std::sin(start)), rho, rho, at.px(path * std::cos(end)),
-                            at.py(path * std::sin(end)));
+        block_output::print(out, text::SVG_PATH_ARC, shifted.px(path * std::cos(start)),
+                            at.py(path * std::sin(start)), rho, rho,
+                            shifted.px(path * std::cos(end)), at.py(path * std::sin(end)));
     }
     const double nose = tool * at.scale;
     visit_rows(plan, [&](const plan_row& row) {
-        block_output::print(out, text::SVG_NOSE, at.px(row.at.x), at.py(row.at.doc - tool), nose);
+        frame shifted = at;
+        shifted.offset = row.groove_offset;
+        block_output::print(out, text::SVG_NOSE, shifted.px(row.at.x), at.py(row.at.doc - tool),
+                            nose);
     });
 }
 
@@ -133,6 +181,13 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
                   unit, decimals, plan.options.tool_diameter, unit, decimals,
                   plan.shape.path_radius(), unit);
     put();
+    const plan_options& options = plan.options;
+    if (options.groove_count > 1) {
+        conio::format(line, sizeof line, text::SVG_LEGEND_GROOVES, options.groove_count, decimals,
+                      options.pitch, unit, decimals, groove_centre_z(options, 0), decimals,
+                      groove_centre_z(options, grooves_of(plan) - 1));
+        put();
+    }
     const auto put_placement = [&]() {
         const geometry::placement& where = plan.options.where;
         conio::format(line, sizeof line, text::SVG_LEGEND_PLACEMENT,
@@ -181,18 +236,24 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     // A part arc's surface lies below its centre, placed or not.
     const double depth =
         plan.options.placed || plan.stops.span.part ? plan.options.where.centre_depth : 0.0;
-    const double scale = GROOVE_HALF_WIDTH / radius;
+    // Several grooves share the width one groove has alone.
+    const double pitch = plan.options.pitch;
+    const double spread = (plan.options.groove_count - 1) * std::fabs(pitch);
+    const double scale = 2 * GROOVE_HALF_WIDTH / (2 * radius + spread);
+    // The middle of the grooves' centre lines, from the first's.
+    const double middle = pitch > 0 ? -spread / 2 : spread / 2;
     // Room above the surface for the nose coming down at the edge (a part
     // arc's nose at its end stands up to its radius higher).
     const double top = MARGIN + plan.shape.tool_radius * scale * (plan.stops.span.part ? 2.0 : 1.0);
-    const frame at{top, scale, WIDTH / 2, top + depth * scale};
+    const frame at{top, scale, WIDTH / 2 - middle * scale, top + depth * scale, 0.0};
     const double bottom = at.py(radius * 1.25);
     const double scale_y = bottom + 30;
     const double legend_top = scale_y + 40;
     // A placed groove adds its placement and cycle time to the legend.
-    const int legend_lines = plan.options.strategy_given ? 2 + CUTTING_LEGEND_LINES
-                             : plan.options.placed       ? LEGEND_LINES + 1
-                                                         : LEGEND_LINES;
+    const int legend_lines = (plan.options.strategy_given ? 2 + CUTTING_LEGEND_LINES
+                              : plan.options.placed       ? LEGEND_LINES + 1
+                                                          : LEGEND_LINES) +
+                             (grooves_of(plan) > 1 ? 1 : 0);
     const double height = legend_top + LEGEND_LINE * legend_lines;
 
     const geometry::worst_ridge& worst = plan.cusps.worst();
@@ -203,12 +264,19 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     }
 
     block_output::print(out, text::SVG_START, WIDTH, height, WIDTH, height, WIDTH, height);
-    write_part(plan, at, bottom, out);
+    if (grooves_of(plan) > 1) {
+        write_part_grooves(plan, at, bottom, out);
+    } else {
+        write_part(plan, at, bottom, out);
+    }
     if (plan.options.strategy_given) {
         // The program's cutting in place of the stops.
         write_cutting_picture(plan, {at.scale, at.centre_x, at.centre_y}, out);
     } else {
-        if (plan.stops.stop_count() > 1) write_ridges(plan, at, exaggeration, out);
+        for (std::uint32_t groove = 0; plan.stops.stop_count() > 1 && groove < grooves_of(plan);
+             ++groove) {
+            write_ridges(plan, groove_frame(plan, at, groove), exaggeration, out);
+        }
         write_noses(plan, at, out);
     }
 

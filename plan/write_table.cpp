@@ -1,5 +1,6 @@
 // The table format: a header that records every input and the worst
 // cusp, then aligned columns, one row per stop.
+#include <cmath>
 #include <cstdint>
 
 #include "plan/lathe_program.hpp"
@@ -35,7 +36,8 @@ column_widths widths_of(const groove_plan& plan) {
     widths.x = column_width(radius, decimals, text::HEAD_X);
     widths.doc = column_width(radius, decimals, text::HEAD_DOC);
     widths.cusp = column_width(radius, decimals, text::HEAD_CUSP);
-    const double z_bound = (where.centre_z < 0 ? -where.centre_z : where.centre_z) + radius;
+    const double z_bound = (where.centre_z < 0 ? -where.centre_z : where.centre_z) + radius +
+                           (plan.options.groove_count - 1) * std::fabs(plan.options.pitch);
     widths.z = column_width(z_bound, decimals, text::HEAD_Z);
     widths.dial_x = column_width(reach, decimals, text::HEAD_DIAL_X);
     widths.move_z = column_width(2 * radius, decimals, text::HEAD_DZ);
@@ -76,6 +78,13 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     char steps[LINE_SIZE];
     describe_steps(plan, steps, sizeof steps);
     block_output::print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
+    const plan_options& options = plan.options;
+    if (options.groove_count > 1) {
+        const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
+        block_output::print(out, text::TABLE_GROOVES, options.groove_count, decimals, options.pitch,
+                            unit, decimals, groove_centre_z(options, 0), decimals,
+                            groove_centre_z(options, last));
+    }
     block_output::print(out, text::TABLE_AXES);
     if (!geometry::leaves_gaps(plan.stops)) {
         block_output::print(out, text::TABLE_NO_CUSP);
@@ -157,9 +166,13 @@ void write_table(const groove_plan& plan, block_output::file& out) {
     const column_widths widths = widths_of(plan);
     const bool placed = plan.options.placed;
     const int decimals = plan.options.decimals;
-    block_output::print(out, "\n%*s  %*s  %*s  %*s  %*s", widths.row, text::HEAD_ROW, widths.angle,
-                        text::HEAD_ANGLE, widths.x, text::HEAD_X, widths.doc, text::HEAD_DOC,
-                        widths.cusp, text::HEAD_CUSP);
+    // Several grooves: each row names its groove first.
+    const bool grooves = plan.options.groove_count > 1;
+    const int groove_width = static_cast<int>(sizeof text::HEAD_GROOVE) - 1;
+    if (grooves) block_output::print(out, "\n%*s ", groove_width, text::HEAD_GROOVE);
+    block_output::print(out, grooves ? "%*s  %*s  %*s  %*s  %*s" : "\n%*s  %*s  %*s  %*s  %*s",
+                        widths.row, text::HEAD_ROW, widths.angle, text::HEAD_ANGLE, widths.x,
+                        text::HEAD_X, widths.doc, text::HEAD_DOC, widths.cusp, text::HEAD_CUSP);
     if (placed) {
         block_output::print(out, "  %*s  %*s  %*s  %*s", widths.z, text::HEAD_Z, widths.dial_x,
                             text::HEAD_DIAL_X, widths.move_z, text::HEAD_DZ, widths.infeed,
@@ -171,9 +184,11 @@ void write_table(const groove_plan& plan, block_output::file& out) {
         // columns at its end leave no trailing blanks.
         char line[LINE_SIZE];
         std::size_t used =
-            conio::format(line, sizeof line, "%*u  %*.*f  %*.*f  %*.*f  ", widths.row, row.number,
-                          widths.angle, ANGLE_DECIMALS, row.at.angle_deg, widths.x, decimals,
-                          row.at.x, widths.doc, decimals, row.at.doc);
+            grooves ? conio::format(line, sizeof line, "%*u ", groove_width, row.groove) : 0;
+        used +=
+            conio::format(line + used, sizeof line - used, "%*u  %*.*f  %*.*f  %*.*f  ", widths.row,
+                          row.number, widths.angle, ANGLE_DECIMALS, row.at.angle_deg, widths.x,
+                          decimals, row.at.x, widths.doc, decimals, row.at.doc);
         const auto add = [&](const char* format, const auto&... args) {
             if (used < sizeof line)
                 used += conio::format(line + used, sizeof line - used, format, args...);

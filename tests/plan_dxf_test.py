@@ -178,9 +178,41 @@ def check_part_arc():
     return [f"{' '.join(arguments)}: {p}" for p in problems]
 
 
+def check_grooves():
+    """Three grooves 1.5 apart toward -Z from Z -1 on a 3 in diameter: an
+    arc at each centre line, the surface from beyond the last to beyond the
+    first with the stretches between them, a tool path and the noses of
+    each."""
+    arguments = ["-f", "dxf", "-R", "0.5", "--od", "3", "--zc", "-1", "--count", "3", "--pitch", "1.5"]
+    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
+    with open(path, "w") as out:
+        out.write(run_plan(PLAN, arguments))
+    try:
+        doc = ezdxf.readfile(path)
+    finally:
+        os.remove(path)
+    by_layer = {}
+    for entity in doc.modelspace():
+        by_layer.setdefault(entity.dxf.layer, []).append(entity)
+    problems = []
+    centres = sorted(arc.dxf.center.x for arc in by_layer.get("GROOVE", []))
+    if centres != [-4.0, -2.5, -1.0]:
+        problems.append(f"groove arcs at {centres}")
+    surface = sorted((min(l.dxf.start.x, l.dxf.end.x), max(l.dxf.start.x, l.dxf.end.x))
+                     for l in by_layer.get("SURFACE", []))
+    if surface != [(-5.0, -4.5), (-3.5, -3.0), (-2.0, -1.5), (-0.5, 0.0)]:
+        problems.append(f"surface stretches {surface}")
+    if sorted(arc.dxf.center.x for arc in by_layer.get("TOOL_CENTRE", [])) != [-4.0, -2.5, -1.0]:
+        problems.append("a tool path missing")
+    if len(by_layer.get("NOSE", [])) != 3 * 19:
+        problems.append(f"{len(by_layer.get('NOSE', []))} noses, not 3 x 19")
+    return [f"{' '.join(arguments)}: {p}" for p in problems]
+
+
 for case in CASES:
     failures += check(*case)
 failures += check_part_arc()
+failures += check_grooves()
 if failures:
     print("\n".join(failures))
     sys.exit(1)

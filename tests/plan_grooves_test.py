@@ -1,0 +1,93 @@
+"""groove-plan's several grooves (--count N --pitch P, grooves at Z, Z - P,
+...): the CSV's rows groove by groove against Z worked here, and the
+programs read back through rs274 -g and
+simulated (material_sim.py) once per groove, each groove's section at its
+own centre line: every groove finished to within 0.0001 in (0.0025 mm), no
+gouge, no rapid through material; the fanuc program's motion the same as
+the LinuxCNC program's, block for block."""
+import csv
+import io
+import re
+import sys
+
+import material_sim
+from plan_tools import need, run_plan
+
+PLAN = sys.argv[1]
+RS274 = need("rs274", "linuxcnc-uspace")
+failures = []
+
+# Z of each row: the groove's centre line (zc - k * pitch) plus the stop's x.
+text = run_plan(PLAN, ["-f", "csv", "-R", "0.5", "--step-deg", "45", "--flanks", "both", "--count", "3",
+                       "--pitch", "1.5", "--od", "3", "--zc", "-1", "--decimals", "6"])
+rows = list(csv.DictReader(io.StringIO(text, newline="")))
+if [row["groove"] for row in rows] != [str(k) for k in (1, 2, 3) for _ in range(5)]:
+    failures.append(f"csv: groove column {[row['groove'] for row in rows]}")
+for row in rows:
+    want = -1 - 1.5 * (int(row["groove"]) - 1) + float(row["x"])
+    if abs(float(row["z"]) - want) > 2e-6:
+        failures.append(f"csv: groove {row['groove']} row {row['row']}: z {row['z']}, expected {want:.6f}")
+    if row["row"] == "1" and (row["dz"] or row["dx"]):
+        failures.append(f"csv: groove {row['groove']}'s first row has moves {row['dz']}, {row['dx']}")
+# A pitch toward +Z: the second groove 1.5 to the right.
+text = run_plan(PLAN, ["-f", "csv", "--count", "2", "--pitch", "-2.5", "--od", "4", "--zc", "-5"])
+zs = [float(row["z"]) for row in csv.DictReader(io.StringIO(text, newline="")) if row["row"] == "1"]
+if zs != [-5 + 0.875, -2.5 + 0.875]:
+    failures.append(f"csv: first rows of a pitch toward +Z at {zs}")
+
+PLANS = [
+    ("three grooves outside, both flanks",
+     ["-R", "0.5", "-d", "0.25", "--od", "3", "--zc", "-1", "--flanks", "both", "--count", "3",
+      "--pitch", "1.5"], 1.5),
+    ("three grooves in a bore toward the face, mm",
+     ["-u", "mm", "-R", "5", "-d", "3", "--bore", "40", "--face", "0", "--zc", "-60", "--flanks", "both",
+      "--count", "3", "--pitch", "-18"], -18.0),
+    ("two grooves, one flank, pecks",
+     ["-R", "0.5", "-d", "0.25", "--od", "3", "--zc", "-1", "--count", "2", "--pitch", "1.5",
+      "--peck", "0.1"], 1.5),
+]
+
+
+def motion(program):
+    return [line for line in program.splitlines() if re.match(r"G[0-3] [XZ]", line)]
+
+
+def g7(program):
+    """A program for controls without arcs, its X read as a diameter."""
+    return "G7 G18\n" + program
+
+
+for name, arguments, pitch in PLANS:
+    count = int(arguments[arguments.index("--count") + 1])
+    for strategy in ("rough-finish", "plunge"):
+        if strategy == "plunge" and "--peck" in arguments:
+            continue
+        for dialect in ("linuxcnc", "g1"):
+            common = ["-f", "gcode", "--dialect", dialect, "--strategy", strategy, "--end", "stay", *arguments]
+            if dialect == "g1":
+                common += ["--feed-per-min", "2"]
+            program = run_plan(PLAN, common)
+            starts = len(re.findall(r"^\(GROOVE \d+ OF", program, re.M))
+            if starts != count:
+                failures.append(f"{name} {strategy} {dialect}: {starts} grooves started")
+            moves = material_sim.canonical_moves(RS274, g7(program) if dialect == "g1" else program)
+            for groove in range(count):
+                section = material_sim.section_of(common)
+                section.zc -= groove * pitch
+                report = material_sim.simulate(section, moves, rapid_rate=100)
+                label = f"{name} ({strategy}, {dialect}), groove {groove + 1}"
+                if report["left"] > section.tolerance:
+                    failures.append(f"{label}: {report['left']:.5f} left above the arc")
+                if report["gouge"] > section.tolerance:
+                    failures.append(f"{label}: cut {report['gouge']:.5f} below the arc")
+                if report["crashes"]:
+                    failures.append(f"{label}: rapids that cut {report['crashes'][:3]}")
+            if dialect == "linuxcnc":
+                fanuc = run_plan(PLAN, [*common[:2], "--dialect", "fanuc", *common[4:]])
+                if motion(fanuc) != motion(program):
+                    failures.append(f"{name} ({strategy}): the fanuc motion differs from LinuxCNC's")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print(f"{len(PLANS)} plans of several grooves: each groove finished, no gouge, no rapid through material")
