@@ -36,6 +36,17 @@ CASES = [
 ]
 
 
+def read_back(text):
+    """The drawing as ezdxf reads it from a file."""
+    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
+    with open(path, "w") as out:
+        out.write(text)
+    try:
+        return ezdxf.readfile(path)
+    finally:
+        os.remove(path)
+
+
 def close(a, b, tolerance):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
@@ -56,13 +67,7 @@ def check(arguments, inches, radius, tool, centre_depth, origin, deeper, angles,
     text = run_plan(PLAN, ["-f", "dxf", *arguments])
     decimals = int(arguments[arguments.index("--decimals") + 1]) if "--decimals" in arguments else (4 if inches else 3)
     tolerance = 0.6 * 10 ** -decimals
-    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
-    with open(path, "w") as out:
-        out.write(text)
-    try:
-        doc = ezdxf.readfile(path)
-    finally:
-        os.remove(path)
+    doc = read_back(text)
     problems = []
     auditor = doc.audit()
     if doc.dxfversion != "AC1009":
@@ -144,13 +149,7 @@ def check_part_arc():
     arc's centre), the nose centre's path over the same span."""
     arguments = ["-f", "dxf", "-R", "0.5", "--from-deg", "30", "--to-deg", "150", "--step-deg", "30",
                  "--od", "3", "--zc", "-1", "--decimals", "6"]
-    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
-    with open(path, "w") as out:
-        out.write(run_plan(PLAN, arguments))
-    try:
-        doc = ezdxf.readfile(path)
-    finally:
-        os.remove(path)
+    doc = read_back(run_plan(PLAN, arguments))
     problems = []
     by_layer = {}
     for entity in doc.modelspace():
@@ -184,13 +183,7 @@ def check_grooves():
     first with the stretches between them, a tool path and the noses of
     each."""
     arguments = ["-f", "dxf", "-R", "0.5", "--od", "3", "--zc", "-1", "--count", "3", "--pitch", "1.5"]
-    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"groove-plan-dxf-{os.getpid()}.dxf")
-    with open(path, "w") as out:
-        out.write(run_plan(PLAN, arguments))
-    try:
-        doc = ezdxf.readfile(path)
-    finally:
-        os.remove(path)
+    doc = read_back(run_plan(PLAN, arguments))
     by_layer = {}
     for entity in doc.modelspace():
         by_layer.setdefault(entity.dxf.layer, []).append(entity)
