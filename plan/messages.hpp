@@ -465,6 +465,9 @@ inline constexpr char HELP_MAX_FINISH[] =
 inline constexpr char STRATEGY_FOR_PART_ARC[] =
     "--strategy %s: a part arc (--from-deg, --to-deg) is not cut by a program";
 inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
+inline constexpr char FINISH_FEED_TOO_HIGH[] =
+    "--finish-feed %s: above %s per revolution (the feeds are per revolution: give "
+    "--feed-per-min F, and --finish-feed per minute, for feeds per minute)";
 inline constexpr char RETRACT_NEEDS_PECK[] = "--peck-retract %s: needs --peck";
 inline constexpr char STEPOVER_TOO_WIDE[] =
     "--stepover %g: wider than the tool's nose (diameter %g); give at most %g";

@@ -437,8 +437,8 @@ int map_strategy(const command_line& line, plan_options& options) {
     const double most = metric ? MOST_FEED_PER_REV_MM : MOST_FEED_PER_REV_INCH;
     if (line.given(option::finish_feed) && options.feed_by == feed_mode::per_revolution &&
         options.finish_feed > most) {
-        return refuse_with(EXIT_USAGE, text::FEED_TOO_HIGH, line.text(option::finish_feed).c_str(),
-                           metric ? "0.5 mm" : "0.02 in");
+        return refuse_with(EXIT_USAGE, text::FINISH_FEED_TOO_HIGH,
+                           line.text(option::finish_feed).c_str(), metric ? "0.5 mm" : "0.02 in");
     }
     return EXIT_WRITTEN;
 }
