@@ -108,7 +108,7 @@ second=$(grep -A2 '^Build and run every test' README.md | sed -n 's/^    \(tools
 echo "fresh machine: $first"
 printf '\n\nl\n\n' | bash -c "$first" >"$work/first.txt" 2>&1 ||
   { tail -n 40 "$work/first.txt"; fail "the first command failed"; }
-[ -x build/app/groove ] && [ -x build/plan/groove-plan ] || fail "the first command did not build both programs"
+[ -x build/groove/groove ] && [ -x build/groove-plan/groove-plan ] || fail "the first command did not build both programs"
 grep -q 'Sound: ALSA square wave included' "$work/first.txt" || fail "the ALSA device was left out"
 grep -q 'groove-plan and its tests left out' "$work/first.txt" && fail "groove-plan was left out"
 cmp -s CUTPATH.OUT tests/golden/linear_defaults.out || fail "groove did not write worked example 1"

@@ -9,8 +9,8 @@ build=$1
 clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.hpp')
 echo "clang-format: clean"
 # The Windows back ends are checked by the cross build, not here.
-sources=$(git ls-files ':(glob)conio/*.cpp' ':(glob)app/*.cpp' ':(glob)platform/*.cpp' \
-                       ':(glob)platform/posix/*.cpp' ':(glob)geometry/*.cpp' ':(glob)plan/*.cpp' \
+sources=$(git ls-files ':(glob)conio/*.cpp' ':(glob)groove/*.cpp' ':(glob)platform/*.cpp' \
+                       ':(glob)platform/posix/*.cpp' ':(glob)geometry/*.cpp' ':(glob)groove-plan/*.cpp' \
                        ':(glob)block_output/*.cpp' ':(glob)tests/*.cpp' ':(glob)bench/*.cpp')
 # Only what this build compiles (the ALSA device or the benchmarks may be
 # left out).

@@ -20,7 +20,7 @@ ctest --preset windows -j 4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && printf '\n\nl\n\n' | wine "$root/build-windows/app/groove.exe" >console.txt)
+(cd "$work" && printf '\n\nl\n\n' | wine "$root/build-windows/groove/groove.exe" >console.txt)
 if cmp -s "$work/CUTPATH.OUT" tests/golden/linear_defaults.out; then
   echo "windows worked example 1: table matches byte for byte"
 else
@@ -29,8 +29,8 @@ fi
 
 # groove-plan's cutpath format under wine: groove's worked files, through a
 # file and through standard output.
-(cd "$work" && wine "$root/build-windows/plan/groove-plan.exe" -f cutpath --step-x 0.0625 -o plan.out &&
-  wine "$root/build-windows/plan/groove-plan.exe" -f cutpath >plan-stdout.out)
+(cd "$work" && wine "$root/build-windows/groove-plan/groove-plan.exe" -f cutpath --step-x 0.0625 -o plan.out &&
+  wine "$root/build-windows/groove-plan/groove-plan.exe" -f cutpath >plan-stdout.out)
 if cmp -s "$work/plan.out" tests/golden/linear_defaults.out &&
    cmp -s "$work/plan-stdout.out" tests/golden/angular_defaults.out; then
   echo "windows groove-plan -f cutpath: both worked files match byte for byte"

@@ -32,8 +32,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.txt" && cmak
 grep -E 'groove-plan' "$work/configure.txt"
 grep -q '^--  *groove-plan and its tests left out: ' "$work/configure.txt" ||
   { echo "no configure message saying why groove-plan was left out"; exit 1; }
-[ ! -e "$build/plan/groove-plan" ] || { echo "groove-plan was built without CLI11"; exit 1; }
-(cd "$work" && printf '\n\nl\n\n' | "$root/$build/app/groove" >console.txt)
+[ ! -e "$build/groove-plan/groove-plan" ] || { echo "groove-plan was built without CLI11"; exit 1; }
+(cd "$work" && printf '\n\nl\n\n' | "$root/$build/groove/groove" >console.txt)
 cmp -s "$work/CUTPATH.OUT" tests/golden/linear_defaults.out ||
   { echo "groove built without CLI11 wrote another table"; exit 1; }
 ctest --test-dir "$build" --output-on-failure -j 4 >"$work/ctest.txt" 2>&1 || { cat "$work/ctest.txt"; exit 1; }

@@ -24,7 +24,7 @@ grep -q '^--  *Tests left out: GoogleTest not found' "$work/configure.txt" ||
   { echo "no configure message saying why the tests were left out"; exit 1; }
 ctest --test-dir "$build" --output-on-failure -j 4 >"$work/ctest.txt" 2>&1 || { cat "$work/ctest.txt"; exit 1; }
 grep -q 'No tests were found' "$work/ctest.txt" || { cat "$work/ctest.txt"; exit 1; }
-(cd "$work" && printf '\n\nl\n\n' | "$root/$build/app/groove" >console.txt)
+(cd "$work" && printf '\n\nl\n\n' | "$root/$build/groove/groove" >console.txt)
 cmp -s "$work/CUTPATH.OUT" tests/golden/linear_defaults.out ||
   { echo "the program built without the test tools wrote another table"; exit 1; }
 echo "without test tools: the program built and its table matches; ctest found no tests"

@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "block_output/block_output.hpp"
-#include "plan/groove_plan.hpp"
-#include "plan/options.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/groove_plan.hpp"
+#include "groove-plan/options.hpp"
+#include "groove-plan/writers.hpp"
 #include "platform/files.hpp"
 #include "temporary_file.hpp"
 

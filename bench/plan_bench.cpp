@@ -19,9 +19,9 @@
 
 #include "block_output/block_output.hpp"
 #include "geometry/stops.hpp"
-#include "plan/groove_plan.hpp"
-#include "plan/options.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/groove_plan.hpp"
+#include "groove-plan/options.hpp"
+#include "groove-plan/writers.hpp"
 #include "platform/files.hpp"
 #include "temporary_file.hpp"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "plan/groove_plan.hpp"
-#include "plan/lathe_program.hpp"
-#include "plan/options.hpp"
+#include "groove-plan/groove_plan.hpp"
+#include "groove-plan/lathe_program.hpp"
+#include "groove-plan/options.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/groove.hpp"
 #include "bench_values.hpp"
 #include "conio/detail/float_text.hpp"
+#include "groove/groove.hpp"
 #include "reference_rule.hpp"
 #include "temporary_file.hpp"
 

@@ -16,10 +16,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/groove.hpp"
-#include "app/messages.hpp"
 #include "console_capture.hpp"
 #include "fuzz_input.hpp"
+#include "groove/groove.hpp"
+#include "groove/messages.hpp"
 #include "platform/hardware.hpp"
 
 namespace {

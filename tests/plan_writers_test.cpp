@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "geometry/ridges.hpp"
-#include "plan/groove_plan.hpp"
-#include "plan/numbers.hpp"
-#include "plan/options.hpp"
-#include "plan/run.hpp"
+#include "groove-plan/groove_plan.hpp"
+#include "groove-plan/numbers.hpp"
+#include "groove-plan/options.hpp"
+#include "groove-plan/run.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/groove.hpp"
-#include "app/tone.hpp"
 #include "console_capture.hpp"
+#include "groove/groove.hpp"
+#include "groove/tone.hpp"
 #include "platform/hardware.hpp"
 #include "platform/sound.hpp"
 #include "platform/speaker.hpp"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/table_file.hpp"
 #include "geometry/cutpath.hpp"
 #include "geometry/limits.hpp"
+#include "groove/table_file.hpp"
 
 // The output file's name, relative to the current directory.
 extern const char outfile_name[12];

@@ -1,8 +1,8 @@
 // The CSV format (RFC 4180): one header line, then one record per stop,
 // CR LF line ends. No field needs quoting: every one is a number or empty.
 #include "conio/compiled_format.hpp"
-#include "plan/messages.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace plan {
 

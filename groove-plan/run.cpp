@@ -1,4 +1,4 @@
-#include "plan/run.hpp"
+#include "groove-plan/run.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,10 +6,10 @@
 
 #include "block_output/block_output.hpp"
 #include "conio/conio.hpp"
-#include "plan/escaped_text.hpp"
-#include "plan/messages.hpp"
-#include "plan/options.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/escaped_text.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/options.hpp"
+#include "groove-plan/writers.hpp"
 #include "platform/files.hpp"
 
 namespace plan {

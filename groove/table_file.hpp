@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/messages.hpp"
 #include "block_output/block_output.hpp"
 #include "conio/conio.hpp"
+#include "groove/messages.hpp"
 #include "platform/files.hpp"
 
 using table_file = block_output::file;

@@ -1,15 +1,15 @@
 // The program entry: screen, title, output file, questions, table, result.
-#include "app/groove.hpp"
+#include "groove/groove.hpp"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.hpp"
-#include "app/tone.hpp"
 #include "conio/conio.hpp"
 #include "geometry/cutpath.hpp"
+#include "groove/messages.hpp"
+#include "groove/tone.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
 

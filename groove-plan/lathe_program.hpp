@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "plan/groove_plan.hpp"
+#include "groove-plan/groove_plan.hpp"
 
 namespace plan {
 

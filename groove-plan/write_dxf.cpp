@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "plan/messages.hpp"
-#include "plan/numbers.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/numbers.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace plan {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "block_output/block_output.hpp"
-#include "plan/groove_plan.hpp"
-#include "plan/messages.hpp"
+#include "groove-plan/groove_plan.hpp"
+#include "groove-plan/messages.hpp"
 
 namespace plan {
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "plan/groove_plan.hpp"
+#include "groove-plan/groove_plan.hpp"
 
 namespace plan {
 

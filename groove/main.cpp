@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "app/groove.hpp"
+#include "groove/groove.hpp"
 #include "platform/terminal.hpp"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "plan/program_moves.hpp"
+#include "groove-plan/program_moves.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "geometry/placement.hpp"
 #include "geometry/roughing.hpp"
-#include "plan/lathe_program.hpp"
-#include "plan/messages.hpp"
+#include "groove-plan/lathe_program.hpp"
+#include "groove-plan/messages.hpp"
 
 namespace plan {
 

@@ -1,4 +1,4 @@
-#include "plan/escaped_text.hpp"
+#include "groove-plan/escaped_text.hpp"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // write_table: the header lines and one row per step of the tool's centre.
-#include "app/groove.hpp"
 #include "cutpath_file/cutpath_file.hpp"
 #include "geometry/cutpath.hpp"
+#include "groove/groove.hpp"
 
 void write_table(table_file& file, const groove_inputs& inputs) {
     const double tool_radius = inputs.tool_diameter * HALF;

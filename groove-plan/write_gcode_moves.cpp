@@ -5,10 +5,10 @@
 // control, G4 P in seconds elsewhere.
 #include <cmath>
 
-#include "plan/lathe_program.hpp"
-#include "plan/messages.hpp"
-#include "plan/program_moves.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/lathe_program.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/program_moves.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace plan {
 

@@ -1,7 +1,7 @@
 // The cutpath format: groove's own CUTPATH.OUT, through the one writer
 // both programs link.
 #include "cutpath_file/cutpath_file.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace plan {
 

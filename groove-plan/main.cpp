@@ -1,3 +1,3 @@
-#include "plan/run.hpp"
+#include "groove-plan/run.hpp"
 
 int main(int argc, char** argv) { return plan::plan_run(argc, argv); }

@@ -2,7 +2,7 @@
 // their names, whether they take a value, the value's name (FILE: a file
 // name) and the words a value may be (an option checked by IsMember shows
 // them in its type name, "UNITS:{in,mm}").
-#include "plan/completion.hpp"
+#include "groove-plan/completion.hpp"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "plan/lathe_program.hpp"
-#include "plan/messages.hpp"
-#include "plan/numbers.hpp"
-#include "plan/program_moves.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/lathe_program.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/numbers.hpp"
+#include "groove-plan/program_moves.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace plan {
 

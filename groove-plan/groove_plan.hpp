@@ -11,7 +11,7 @@
 #include "geometry/ridges.hpp"
 #include "geometry/roughing.hpp"
 #include "geometry/stops.hpp"
-#include "plan/options.hpp"
+#include "groove-plan/options.hpp"
 
 namespace plan {
 

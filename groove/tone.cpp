@@ -1,5 +1,5 @@
 // The alert tone, driving the interval timer and speaker ports directly.
-#include "app/tone.hpp"
+#include "groove/tone.hpp"
 
 #include "platform/hardware.hpp"
 

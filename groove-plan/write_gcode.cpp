@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "plan/lathe_program.hpp"
-#include "plan/messages.hpp"
-#include "plan/program_moves.hpp"
-#include "plan/writers.hpp"
+#include "groove-plan/lathe_program.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/program_moves.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace plan {
 

@@ -1,4 +1,4 @@
-#include "plan/lathe_program.hpp"
+#include "groove-plan/lathe_program.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "conio/conio.hpp"
 #include "geometry/ridges.hpp"
-#include "plan/messages.hpp"
-#include "plan/program_moves.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/program_moves.hpp"
 
 namespace plan {
 

@@ -1,4 +1,4 @@
-#include "plan/groove_plan.hpp"
+#include "groove-plan/groove_plan.hpp"
 
 #include <cmath>
 #include <string>
@@ -6,9 +6,9 @@
 #include "geometry/part_arc.hpp"
 
 #include "conio/conio.hpp"
-#include "plan/lathe_program.hpp"
-#include "plan/messages.hpp"
-#include "plan/numbers.hpp"
+#include "groove-plan/lathe_program.hpp"
+#include "groove-plan/messages.hpp"
+#include "groove-plan/numbers.hpp"
 
 namespace plan {
 

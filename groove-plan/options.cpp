@@ -1,4 +1,4 @@
-#include "plan/options.hpp"
+#include "groove-plan/options.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "conio/conio.hpp"
-#include "plan/completion.hpp"
-#include "plan/escaped_text.hpp"
-#include "plan/messages.hpp"
+#include "groove-plan/completion.hpp"
+#include "groove-plan/escaped_text.hpp"
+#include "groove-plan/messages.hpp"
 
 namespace plan {
 
