@@ -15,7 +15,7 @@ struct peak {
 
 // Narrows low..high round the peak of `height` for `rounds` rounds (or
 // until the bracket is narrower than `width`), and gives the higher of the
-// two last inner points.
+// two last inner points (the lower one on a tie).
 template <typename Height>
 peak golden_section_peak(Height&& height, double low, double high, int rounds, double width) {
     double inner_low = high - GOLDEN_RATIO_CONJUGATE * (high - low);
@@ -37,7 +37,7 @@ peak golden_section_peak(Height&& height, double low, double high, int rounds, d
             value_low = height(inner_low);
         }
     }
-    return value_low > value_high ? peak{inner_low, value_low} : peak{inner_high, value_high};
+    return value_high > value_low ? peak{inner_high, value_high} : peak{inner_low, value_low};
 }
 
 }  // namespace geometry

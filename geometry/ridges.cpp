@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/golden_section.hpp"
+
 namespace geometry {
 
 namespace {
@@ -15,7 +17,6 @@ constexpr double AXIS_SLACK = 1e-15;
 // section search then closes on it.
 constexpr int SCAN_POINTS = 16;
 constexpr int SEARCH_ROUNDS = 80;
-constexpr double GOLDEN_RATIO_CONJUGATE = 0.6180339887498949;
 // A band reaching within this share of the groove radius of the noses'
 // crossing leaves the gap to the search, so that the closed form is only
 // used where it is plainly the answer.
@@ -128,30 +129,11 @@ ridge search_cusp(const groove_shape& shape, const gap_stops& around, const stop
             best = point;
         }
     }
-    double low = left.angle_deg + width * (best - 1) / SCAN_POINTS;
-    double high = left.angle_deg + width * (best + 1) / SCAN_POINTS;
-    double inner_low = high - GOLDEN_RATIO_CONJUGATE * (high - low);
-    double inner_high = low + GOLDEN_RATIO_CONJUGATE * (high - low);
-    double value_low = height(inner_low);
-    double value_high = height(inner_high);
-    for (int round = 0; round < SEARCH_ROUNDS && high - low > 1e-13; ++round) {
-        if (value_low < value_high) {
-            low = inner_low;
-            inner_low = inner_high;
-            value_low = value_high;
-            inner_high = low + GOLDEN_RATIO_CONJUGATE * (high - low);
-            value_high = height(inner_high);
-        } else {
-            high = inner_high;
-            inner_high = inner_low;
-            value_high = value_low;
-            inner_low = high - GOLDEN_RATIO_CONJUGATE * (high - low);
-            value_low = height(inner_low);
-        }
-    }
+    const double low = left.angle_deg + width * (best - 1) / SCAN_POINTS;
+    const double high = left.angle_deg + width * (best + 1) / SCAN_POINTS;
+    const peak top = golden_section_peak(height, low, high, SEARCH_ROUNDS, 1e-13);
     ridge found{best_height, left.angle_deg + width * best / SCAN_POINTS, true};
-    if (value_low > found.height) found = {value_low, inner_low, true};
-    if (value_high > found.height) found = {value_high, inner_high, true};
+    if (top.value > found.height) found = {top.value, top.at, true};
     found.noses_meet = crossing_of(shape, left, right).meet;
     return found;
 }
