@@ -129,18 +129,24 @@ void write_cutting_picture(const groove_plan& plan, const picture_frame& at,
     const double radius = plan.shape.groove_radius;
     const double path = plan.shape.path_radius();
     const double tool = plan.shape.tool_radius;
-    // The allowance: the band between the roughing arc and the groove's.
-    if (options.strategy == cut_strategy::rough_finish && options.allowance > 0) {
-        const double inner = (radius - options.allowance) * at.scale;
-        const double outer = radius * at.scale;
+    // The allowance: the band between the roughing arc and the groove's,
+    // in every groove.
+    for (int groove = 0; options.strategy == cut_strategy::rough_finish && options.allowance > 0 &&
+                         groove < options.groove_count;
+         ++groove) {
+        const double shift =
+            groove_centre_z(options, static_cast<std::uint32_t>(groove)) - options.where.centre_z;
+        const picture_frame band{at.scale, at.centre_x + shift * at.scale, at.centre_y};
+        const double inner = (radius - options.allowance) * band.scale;
+        const double outer = radius * band.scale;
         const double end = options.both_flanks ? HALF_TURN : HALF_TURN / 2;
-        const double outer_end_x = at.x(radius * std::cos(end));
-        const double outer_end_y = at.y(radius * std::sin(end));
+        const double outer_end_x = band.x(radius * std::cos(end));
+        const double outer_end_y = band.y(radius * std::sin(end));
         const double inner_radius = radius - options.allowance;
-        block_output::print(out, text::SVG_ALLOWANCE_BAND, at.x(radius), at.y(0.0), outer, outer,
-                            outer_end_x, outer_end_y, at.x(inner_radius * std::cos(end)),
-                            at.y(inner_radius * std::sin(end)), inner, inner, at.x(inner_radius),
-                            at.y(0.0));
+        block_output::print(out, text::SVG_ALLOWANCE_BAND, band.x(radius), band.y(0.0), outer,
+                            outer, outer_end_x, outer_end_y, band.x(inner_radius * std::cos(end)),
+                            band.y(inner_radius * std::sin(end)), inner, inner,
+                            band.x(inner_radius), band.y(0.0));
     }
     double z = 0;
     double x = frame_of(plan).clearance_x;

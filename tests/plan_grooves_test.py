@@ -1,6 +1,6 @@
 """groove-plan's several grooves (--count N --pitch P, grooves at Z, Z - P,
-...): the CSV's rows groove by groove against Z worked here, and the
-programs read back through rs274 -g and
+...): the CSV's rows groove by groove against Z worked here, the
+picture's noses and allowance bands of every groove, and the programs read back through rs274 -g and
 simulated (material_sim.py) once per groove, each groove's section at its
 own centre line: every groove finished to within 0.0001 in (0.0025 mm), no
 gouge, no rapid through material; the fanuc program's motion the same as
@@ -34,6 +34,17 @@ text = run_plan(PLAN, ["-f", "csv", "--count", "2", "--pitch", "-2.5", "--od", "
 zs = [float(row["z"]) for row in csv.DictReader(io.StringIO(text, newline="")) if row["row"] == "1"]
 if zs != [-5 + 0.875, -2.5 + 0.875]:
     failures.append(f"csv: first rows of a pitch toward +Z at {zs}")
+
+# The picture holds every groove: its noses, and with a strategy its
+# allowance band.
+PICTURE = ["-f", "svg", "-R", "0.5", "--od", "3", "--zc", "-1", "--flanks", "both", "--count", "3",
+           "--pitch", "1.5"]
+noses = run_plan(PLAN, PICTURE).count("<circle ")
+if noses != 3 * 37:
+    failures.append(f"svg: {noses} noses, not 3 x 37")
+bands = run_plan(PLAN, [*PICTURE, "--strategy", "rough-finish"]).count('fill="#f0c020"')
+if bands != 3:
+    failures.append(f"svg: {bands} allowance bands, not 3")
 
 PLANS = [
     ("three grooves outside, both flanks",
