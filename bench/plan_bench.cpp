@@ -1,11 +1,11 @@
 // groove-plan in process, the process's start left out. Its CSV, table and
-// G-code of a million rows, each parsed, planned (every gap's cusp), written
-// and put in its file's place as the program does it but for the sync to
-// the disk (the peers do not sync either), beside a floor loop that
-// computes the same stops and writes rows of the same byte length with no
-// cusp and no conversion. And --cusp plans, searched and written as
-// tables: the slowest searches there are, and a plan of about a million
-// rows.
+// G-code (a plunge per stop) of a million rows, each parsed, planned (every
+// gap's cusp), written and put in its file's place as the program does it
+// but for the sync to the disk (the peers do not sync either), beside a
+// floor loop that computes the same stops and writes as many bytes in rows
+// of the same lengths with no cusp and no conversion. And --cusp plans,
+// searched and written as tables: the slowest searches there are, and a
+// plan of about a million rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,8 +64,7 @@ std::string file_bytes(const std::string& path) {
 }
 
 // Our output cut where the stops' rows begin and end: the text before
-// them, each stop's bytes (a table's or a CSV's row, a G-code's plunge),
-// and the text after them.
+// them, each stop's bytes, and the text after them.
 struct row_layout {
     std::string head;
     std::vector<std::uint32_t> rows;
@@ -85,37 +84,29 @@ std::vector<std::string> lines_of(const std::string& bytes) {
     return lines;
 }
 
-// A table's and a CSV's stops are their last lines, one each; a G-code
-// plunge begins with its rapid to the stop's Z, and every plunge has as
-// many lines as the first.
+// A table's and a CSV's stops are their last lines, one each. A G-code's
+// plunges have as many lines as its writer needs for each (a Z move only
+// where Z changes, pecks, approaches): there the whole program is shared
+// out over the stops, as many bytes in all.
 row_layout layout_of(const std::string& bytes, std::uint32_t stops, bool gcode) {
-    const std::vector<std::string> lines = lines_of(bytes);
     row_layout layout;
-    std::size_t first = lines.size() >= stops ? lines.size() - stops : 0;
-    std::size_t per_stop = 1;
+    if (stops == 0) return layout;
     if (gcode) {
-        std::vector<std::size_t> starts;
-        for (std::size_t line = 0; line < lines.size() && starts.size() <= stops; ++line) {
-            if (lines[line].rfind("G0 Z", 0) == 0) starts.push_back(line);
-        }
-        if (starts.size() < 2 || starts.size() < stops) return layout;
-        first = starts[0];
-        per_stop = starts[1] - starts[0];
+        const std::size_t share = bytes.size() / stops;
+        const std::size_t rest = bytes.size() % stops;
         for (std::uint32_t stop = 0; stop < stops; ++stop) {
-            if (starts[stop] != first + stop * per_stop) return layout;
+            layout.rows.push_back(static_cast<std::uint32_t>(share + (stop < rest ? 1 : 0)));
         }
+        layout.whole = true;
+        return layout;
     }
-    const std::size_t end = first + stops * per_stop;
-    if (end > lines.size()) return layout;
+    const std::vector<std::string> lines = lines_of(bytes);
+    if (lines.size() < stops) return layout;
+    const std::size_t first = lines.size() - stops;
     for (std::size_t line = 0; line < first; ++line) layout.head += lines[line];
-    for (std::uint32_t stop = 0; stop < stops; ++stop) {
-        std::uint32_t length = 0;
-        for (std::size_t line = 0; line < per_stop; ++line) {
-            length += static_cast<std::uint32_t>(lines[first + stop * per_stop + line].size());
-        }
-        layout.rows.push_back(length);
+    for (std::size_t line = first; line < lines.size(); ++line) {
+        layout.rows.push_back(static_cast<std::uint32_t>(lines[line].size()));
     }
-    for (std::size_t line = end; line < lines.size(); ++line) layout.tail += lines[line];
     layout.whole = true;
     return layout;
 }
@@ -149,7 +140,8 @@ bool write_floor(const row_layout& layout, const geometry::stop_plan& stops) {
 // 90 / 0.00009000009 + 1 stops, one flank.
 const arguments CSV = {"-f", "csv", "--step-deg", "0.00009000009"};
 const arguments TABLE = {"-f", "table", "--step-deg", "0.00009000009"};
-const arguments GCODE = {"-f", "gcode", "--od", "4", "--step-deg", "0.00009000009"};
+const arguments GCODE = {"-f",         "gcode",  "--od",       "4",
+                         "--strategy", "plunge", "--step-deg", "0.00009000009"};
 
 void ours(benchmark::State& state, const arguments& given) {
     for (auto _ : state) {
