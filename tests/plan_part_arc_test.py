@@ -1,9 +1,10 @@
 """groove-plan's part arcs (--from-deg A --to-deg B) read from its CSV and
 checked against numbers worked here: the stops of a 120 degree sheave
 groove in angle and in x steps, fitted, by --max-cut and by --cusp (the
-fewest equal steps from the two-nose closed form), the ridges of the gaps
-away from the ends by that closed form, and a 90 degree corner radius
-placed on a diameter."""
+fewest equal steps from the two-nose closed form, and where the tool's
+bands decide against a dense scan of the plunge model written here), the
+ridges of the gaps away from the ends by that closed form, and a 90 degree
+corner radius placed on a diameter."""
 import csv
 import io
 import math
@@ -92,6 +93,62 @@ for radius, tool, target in ((1.0, 0.25, 0.001), (0.5, 0.25, 0.0005)):
     worst = max(float(row["cusp"]) for row in rows[:-1])
     if not (worst <= target + 1e-9 and two_nose(radius, tool, 60 / (steps - 1)) > target):
         failures.append(f"{arguments}: worst cusp {worst}, {steps} steps not the fewest")
+
+
+
+def reach_left(radius, tool, stops, phi):
+    """The ridge along the ray at phi from O: the groove radius less the
+    farthest any plunge cut along it. A plunge cut its nose's disc and the
+    band of the tool's width above the disc's centre (the nose came straight
+    down)."""
+    r, c, s = tool / 2, math.cos(phi), math.sin(phi)
+    best = 0.0
+    for x, y in stops:
+        along, across = x * c + y * s, x * s - y * c
+        if across * across <= r * r:
+            best = max(best, min(along + math.sqrt(r * r - across * across), radius))
+        low, high = 0.0, radius
+        if abs(c) < 1e-15:
+            if abs(x) > r:
+                continue
+        else:
+            ends = ((x - r) / c, (x + r) / c)
+            low, high = max(low, min(ends)), min(high, max(ends))
+        if s > 1e-15:
+            high = min(high, y / s)
+        if low <= high:
+            best = max(best, high)
+    return radius - best
+
+
+def scanned_cusps(radius, tool, angles, samples=2000):
+    """Each gap's highest ridge by a dense scan of its directions."""
+    rho = radius - tool / 2
+    stops = [(rho * math.cos(math.radians(a)), rho * math.sin(math.radians(a))) for a in angles]
+    cusps = []
+    for low, high in zip(angles, angles[1:]):
+        low, high = math.radians(low), math.radians(high)
+        cusps.append(max(reach_left(radius, tool, stops, low + (high - low) * k / samples)
+                         for k in range(1, samples)))
+    return cusps
+
+
+# --cusp where the tool's bands decide some gaps (steep ends, noses apart
+# at one step fewer): every cusp against the dense scan, and one step
+# fewer leaves more than the target by the scan too.
+for radius, tool, start, end, target in ((1.0, 0.25, 10, 170, 0.2), (0.5, 0.25, 0, 90, 0.1),
+                                         (1.0, 0.5, 20, 120, 0.12)):
+    arguments = ["-R", str(radius), "-d", str(tool), "--from-deg", str(start), "--to-deg", str(end),
+                 "--cusp", str(target)]
+    rows = rows_of(arguments)
+    steps = len(rows) - 1
+    scanned = scanned_cusps(radius, tool, [start + (end - start) * k / steps for k in range(steps + 1)])
+    stated = [float(row["cusp"]) for row in rows[:-1]]
+    if any(abs(a - b) > 2e-4 for a, b in zip(stated, scanned)) or max(scanned) > target + 2e-4:
+        failures.append(f"{arguments}: cusps {stated}, the scan finds {scanned}")
+    fewer = scanned_cusps(radius, tool, [start + (end - start) * k / (steps - 1) for k in range(steps)])
+    if not max(fewer) > target:
+        failures.append(f"{arguments}: {steps - 1} steps leave {max(fewer)}, so {steps} is not the fewest")
 
 # A 90 degree corner radius from the centre line to the far edge, on a 2 in
 # diameter: the surface through the far edge (the arc's centre on it), so
