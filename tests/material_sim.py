@@ -373,10 +373,12 @@ def left_above(section, columns, cleared, low=0.0, high=math.pi):
 def section_of(arguments):
     """The Section a groove-plan command line describes (its defaults)."""
     def value(names, default):
-        for name in names:
-            if name in arguments:
-                return arguments[arguments.index(name) + 1]
-        return default
+        # A repeated option's last value counts, as groove-plan takes it.
+        found = default
+        for index, argument in enumerate(arguments[:-1]):
+            if argument in names:
+                found = arguments[index + 1]
+        return found
     mm = value(["-u", "--units"], "in") == "mm"
     side = "bore" if "--bore" in arguments else "od"
     return Section(R=float(value(["-R", "--radius"], "25" if mm else "1")),
