@@ -487,6 +487,8 @@ inline constexpr char GCODE_ROUGHING[] =
     "(ROUGH-FINISH, %u ROUGHING PLUNGES FROM THE CENTRE LINE OUT, ALTERNATELY ON EACH FLANK)\n"
     "(STEPOVER %#.*f%s, ALLOWANCE %#.*f, RIDGES UP TO %#.*f ABOVE THE ROUGHING ARC)\n";
 inline constexpr char GCODE_STEPOVER_DEFAULT[] = ", THE DEFAULT";
+inline constexpr char GCODE_STEPS_UNUSED[] =
+    "(THE STEP GIVEN LAYS OUT NO CUT HERE, --STRATEGY PLUNGE CUTS AT ITS STOPS)\n";
 inline constexpr char GCODE_PLUNGING[] = "(PLUNGE, ONE PLUNGE PER STOP)\n";
 inline constexpr char GCODE_PECKS[] = "(PECKS OF %#.*f, RETRACT %#.*f)\n";
 inline constexpr char GCODE_DWELL_NOTE[] = "(DWELL %#.3f S AT THE BOTTOM OF EACH PLUNGE)\n";

@@ -463,6 +463,7 @@ int map_stepping(const command_line& line, plan_options& options) {
         if (!read_number(line, candidate.id, options.step, status)) return status;
         options.step_text = line.text(candidate.id);
     }
+    options.step_given = chosen != nullptr;
     if (chosen == nullptr) {
         options.step_by = stepping::step_deg;
         options.step = 5.0;

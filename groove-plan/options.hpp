@@ -77,6 +77,7 @@ struct plan_options {
     std::string radius_text;
     std::string tool_text;
     std::string step_text;
+    bool step_given = false;  // one of the step options given (else 5 degree steps)
     std::string pitch_text;
 };
 

@@ -114,6 +114,7 @@ void write_strategy_comments(const program_writer& program) {
                       options.stepover_given ? "" : text::GCODE_STEPOVER_DEFAULT, decimals,
                       program.at(options.allowance), decimals,
                       program.at(plan.cutting.worst_ridge));
+        if (options.step_given) program.print(text::GCODE_STEPS_UNUSED);
     } else {
         program.print(text::GCODE_PLUNGING);
     }
