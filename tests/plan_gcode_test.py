@@ -42,6 +42,7 @@ RS274 = need("rs274", "linuxcnc-uspace")
 FANUC_G = {
     "G0": "rapid", "G1": "feed", "G2": "arc clockwise", "G3": "arc counter-clockwise",
     "G20": "inch input", "G21": "metric input", "G28": "reference point return",
+    "G4": "dwell (P in milliseconds)",
     "G40": "nose radius compensation off", "G50": "spindle speed limit",
     "G96": "constant surface speed", "G97": "constant rpm",
     "G98": "feed per minute", "G99": "feed per revolution",
@@ -91,6 +92,10 @@ CASES = [
     dict(R=0.4, d=0.25, step=("--step-x", 0.05), both=False, side="bore", D=1.5, C=0.1, zc=-0.8,
          zref="left", mm=False, decimals=7, face=-0.1, speed=("--css", 250, 2500),
          feed=("--feed-per-min", 1.0), coolant="mist", tool=7),
+    # Pecks and a dwell at the bottom of every plunge.
+    dict(R=1.0, d=0.25, step=("--step-deg", 10.0), both=True, side="od", D=4.0, C=0.0, zc=-1.5,
+         zref="centre", mm=False, decimals=4, speed=("--rpm", 400), feed=("--feed", 0.002),
+         extra=("--peck", "0.2", "--dwell", "0.5")),
     dict(R=0.8, d=0.25, step=("--step-deg", 12.0), both=True, side="bore", D=3.0, C=0.2, zc=-1.5,
          zref="left", mm=False, decimals=1, face=0.0, speed=("--rpm", 400),
          feed=("--feed-per-min", 3.0), coolant="flood"),
@@ -127,6 +132,7 @@ def arguments(case, dialect, strategy="plunge"):
         args += ["--face", str(case["face"])]
     speed = case["speed"]
     args += [speed[0], str(speed[1])] + (["--max-rpm", str(speed[2])] if len(speed) > 2 else [])
+    args += list(case.get("extra", ()))
     for option in ("coolant", "tool", "spindle", "end"):
         if option in case:
             args += ["--tool-number" if option == "tool" else "--" + option, str(case[option])]
@@ -322,6 +328,8 @@ def fanuc_codes(case, program):
         out.append(block)
     text = "\n".join(out) + "\n"
     text = re.sub(r"G50 S(\d+)\nG96 S(\d+)", r"G96 D\1 S\2", text)
+    # A dwell's P is milliseconds on Fanuc, seconds on LinuxCNC.
+    text = re.sub(r"^G04 P(\d+)$", lambda m: f"G4 P{int(m.group(1)) / 1000}", text, flags=re.M)
     return text
 
 
@@ -374,7 +382,11 @@ def check_moves(case, dialect, program, canon):
     before_feed = set()
     feeds_seen = False
     spindle_stop_index = None
+    dwell_seconds = 0.0
     for line in canon:
+        dwell = re.search(r"DWELL\(" + NUMBER + r"\)", line)
+        if dwell and spindle_stop_index is None:
+            dwell_seconds += float(dwell.group(1))
         straight = re.search(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\(" + NUMBER + r", " + NUMBER + r", " + NUMBER, line)
         arc = re.search(r"ARC_FEED\(" + r", ".join([NUMBER] * 5), line)
         if "START_SPINDLE_" in line:
@@ -450,12 +462,21 @@ def check_moves(case, dialect, program, canon):
         if abs(last[0] - start[0]) > 1e-4 or abs(last[1] - start[1]) > 1e-4:
             fail(case, dialect, f"the program ends at {last}, not at the G28 position {start}")
     check_plunges(case, dialect, part, moves)
-    check_cycle_time(case, dialect, program, moves, spindle_stop_index)
+    check_cycle_time(case, dialect, program, moves, spindle_stop_index, dwell_seconds)
 
 
 def check_plunges(case, dialect, part, moves):
     expected = None if case.get("rough") else stops(case)
     feeds = [move for move in moves if move[0] != "rapid"]
+    if "--peck" in case.get("extra", ()):
+        # A pecked plunge is several feeds at its Z: the last one reaches its stop.
+        grouped = []
+        for feed in feeds:
+            if grouped and feed[0] == "line" and grouped[-1][0] == "line" and feed[2][0] == grouped[-1][2][0]:
+                grouped[-1] = feed
+            else:
+                grouped.append(feed)
+        feeds = grouped
     slack = part.unit  # the program's rounding
     if expected is not None:
         # A stop that rounds onto one cut before has nothing left to cut:
@@ -496,7 +517,7 @@ def check_plunges(case, dialect, part, moves):
                 break
 
 
-def check_cycle_time(case, dialect, program, moves, spindle_stop_index):
+def check_cycle_time(case, dialect, program, moves, spindle_stop_index, dwell_seconds):
     """The header's time against the moves from the approach point (the
     third move: the first two reach it from the start) to the last
     retract before the spindle stops."""
@@ -526,7 +547,7 @@ def check_cycle_time(case, dialect, program, moves, spindle_stop_index):
         else:
             length = sum(math.dist(a, b) for a, b in zip(extra, extra[1:]))
             minutes += length / per_minute
-    counted = minutes * 60
+    counted = minutes * 60 + dwell_seconds
     # Each printed length may differ from the plan's by the rounding.
     counted_moves = len(moves[3:spindle_stop_index])
     slack = 1 + 0.001 * counted + counted_moves * 10.0 ** -case["decimals"] / per_minute * 60
