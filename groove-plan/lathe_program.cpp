@@ -44,6 +44,8 @@ bool loses_resolution(double value, int decimals) {
 }
 
 double sweep_of(const groove_plan& plan) {
+    const geometry::arc_span& span = plan.stops.span;
+    if (span.part) return (span.to_deg - span.from_deg) * geometry::RADIANS_PER_DEGREE;
     return plan.options.both_flanks ? HALF_TURN : QUARTER_TURN;
 }
 

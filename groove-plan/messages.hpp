@@ -66,8 +66,13 @@ inline constexpr char SPAN_BACKWARDS[] =
 inline constexpr char NOT_WITH_SPAN[] =
     "%s %s: a part arc is one sweep from --from-deg to --to-deg, its surface through the "
     "shallower end";
-inline constexpr char NO_SPAN_PROGRAM[] =
-    "%s %s: no lathe program (and so no cycle time) is written for a part arc";
+inline constexpr char SPAN_NOT_SYMMETRIC[] =
+    "--from-deg %s --to-deg %s: -f gcode cuts a part arc symmetric about the centre line only "
+    "(--to-deg 180 - A)";
+inline constexpr char PART_ARC_DECIMALS[] =
+    "--decimals %d: -f gcode of a part arc needs at least %d in %s";
+inline constexpr char NO_SPAN_ROUGHING[] =
+    "%s %s: a part arc is cut a plunge per stop, without roughing";
 inline constexpr char COUNT_NEEDS_PITCH[] =
     "--count %s: several grooves need --pitch P, their distance along Z";
 inline constexpr char PITCH_NEEDS_COUNT[] = "--pitch %s: needs --count N, how many grooves";
@@ -191,6 +196,11 @@ inline constexpr char GCODE_STEP_MAX_CUT[] =
 inline constexpr char GCODE_FITTED[] = ", FITTED TO THE EDGE AND THE CENTRE";
 inline constexpr char GCODE_PLACEMENT[] =
     "(%s %#.*f, ARC CENTRE %#.*f BELOW THE SURFACE, GROOVE CENTRE LINE Z%#.*f)\n";
+inline constexpr char GCODE_PLACEMENT_ABOVE[] =
+    "(%s %#.*f, ARC CENTRE %#.*f ABOVE THE SURFACE, GROOVE CENTRE LINE Z%#.*f)\n";
+inline constexpr char GCODE_PART_ARC_SPAN[] =
+    "(PART ARC FROM %.*f TO %.*f DEG, 0 AT THE FIRST EDGE, 90 AT THE CENTRE LINE)\n";
+inline constexpr char GCODE_PART_ARC[] = "A PART ARC";
 inline constexpr char GCODE_FACE[] = "(FACE OF THE PART AT Z%#.*f)\n";
 inline constexpr char GCODE_OUTSIDE[] = "OUTSIDE DIAMETER";
 inline constexpr char GCODE_BORE[] = "BORE";
@@ -463,7 +473,8 @@ inline constexpr char HELP_FINISH_FEED[] = "feed of the finish passes (default t
 inline constexpr char HELP_MAX_FINISH[] =
     "the most the finish may take in one pass: allowance and ridges (default 0.03 in, 0.75 mm)";
 inline constexpr char STRATEGY_FOR_PART_ARC[] =
-    "--strategy %s: a part arc (--from-deg, --to-deg) is not cut by a program";
+    "--strategy %s: a part arc (--from-deg, --to-deg) is cut a plunge per stop (--strategy "
+    "plunge, its default)";
 inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
 inline constexpr char FINISH_FEED_TOO_HIGH[] =
     "--finish-feed %s: above %s per revolution (the feeds are per revolution: give "
@@ -495,6 +506,10 @@ inline constexpr char GCODE_DWELL_NOTE[] = "(DWELL %#.3f S AT THE BOTTOM OF EACH
 inline constexpr char GCODE_FINISHING[] =
     "(FINISH, %s DOWN FROM THE WALL TO THE CENTRE LINE, AT MOST %#.*f DEEP, FEED %#.*f)\n";
 inline constexpr char GCODE_ONE_PASS[] = "ONE PASS";
+inline constexpr char GCODE_FINISHING_PART_ARC[] =
+    "(FINISH, DOWNHILL FROM EACH END OF THE ARC TOWARD THE CENTRE LINE, AT MOST %#.*f DEEP, "
+    "FEED %#.*f)\n";
+inline constexpr char GCODE_FINISH_PART_PASS[] = "(FINISH PASS, DOWNHILL FROM THE %s END)\n";
 inline constexpr char GCODE_PASS_PER_FLANK[] = "ONE PASS PER FLANK";
 inline constexpr char GCODE_APPROACH_NOTE[] =
     "(EACH CUT FEEDS FROM %#.*f ABOVE WHERE THE NOSE FIRST MEETS MATERIAL)\n";

@@ -91,7 +91,7 @@ constexpr unsigned ALL_BUT_CUTPATH = ALL_FORMATS & ~bit(output_format::cutpath);
 constexpr unsigned GCODE_ONLY = bit(output_format::gcode);
 constexpr unsigned TABLES = bit(output_format::table) | bit(output_format::csv);
 // The formats that draw or list a part arc (its program is not written yet).
-constexpr unsigned PART_ARC_FORMATS = TABLES | bit(output_format::svg) | bit(output_format::dxf);
+constexpr unsigned PART_ARC_FORMATS = ALL_BUT_CUTPATH;
 // The options that change the cycle time, shown by the table and the picture too.
 constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) | GCODE_ONLY;
 // How the program cuts: the table, the picture and the CSV show it too.
@@ -199,6 +199,8 @@ constexpr double MOST_FEED_PER_REV_INCH = 0.02;
 constexpr double MOST_FEED_PER_REV_MM = 0.5;
 constexpr int MOST_RPM = 99999;
 constexpr int MOST_GROOVES = 1000;
+constexpr int FEWEST_PART_ARC_DECIMALS_INCH = 3;
+constexpr int FEWEST_PART_ARC_DECIMALS_MM = 2;
 constexpr int MOST_TOOL = 99;
 constexpr int MOST_PROGRAM = 9999;
 // The decimals a Fanuc-type control reads (and a control without arcs is
@@ -506,13 +508,33 @@ int map_span(const command_line& line, plan_options& options) {
                                line.text(other).c_str());
         }
     }
-    // The cycle time's options: no program is written for a part arc.
-    for (const option_spec& row : OPTIONS) {
-        if ((row.formats == TIMED || row.formats == CUTTING) && line.given(row.id)) {
-            return refuse_with(EXIT_USAGE, text::NO_SPAN_PROGRAM, row.name,
-                               line.text(row.id).c_str());
+    // A program is written for an arc symmetric about the centre line, whose
+    // ends stand at one level (the surface).
+    if (options.format == output_format::gcode &&
+        std::fabs(options.span.from_deg + options.span.to_deg - 180.0) > 1e-9) {
+        return refuse_with(EXIT_USAGE, text::SPAN_NOT_SYMMETRIC,
+                           line.text(option::from_deg).c_str(), line.text(option::to_deg).c_str());
+    }
+    // Its finish arcs start at a general angle, on the printed grid: coarser
+    // than this the start's radius strays from the end's past what a
+    // control takes.
+    const bool metric = options.unit == length_unit::millimetre;
+    const int fewest = metric ? FEWEST_PART_ARC_DECIMALS_MM : FEWEST_PART_ARC_DECIMALS_INCH;
+    if (options.format == output_format::gcode && options.decimals < fewest) {
+        return refuse_with(EXIT_USAGE, text::PART_ARC_DECIMALS, options.decimals, fewest,
+                           metric ? "millimetres" : "inches");
+    }
+    // A part arc is cut a plunge per stop: its roughing is not laid out.
+    if (line.given(option::strategy) && line.is(option::strategy, "rough-finish")) {
+        return refuse_with(EXIT_USAGE, text::STRATEGY_FOR_PART_ARC, "rough-finish");
+    }
+    for (const option rough : {option::stepover, option::allowance}) {
+        if (line.given(rough)) {
+            return refuse_with(EXIT_USAGE, text::NO_SPAN_ROUGHING, spec(rough).name,
+                               line.text(rough).c_str());
         }
     }
+    options.strategy = cut_strategy::plunge;
     return EXIT_WRITTEN;
 }
 

@@ -25,7 +25,6 @@ constexpr double NOTHING_LEFT = 1e-12;
 constexpr std::uint32_t CONTACT_NEIGHBOURS = 4;
 constexpr double QUARTER_TURN_DEG = 90.0;
 constexpr double HALF_TURN_DEG = 180.0;
-constexpr double QUARTER_TURN = 1.5707963267948966;
 
 refusal plan_roughing(groove_plan& plan) {
     const plan_options& options = plan.options;
@@ -87,11 +86,10 @@ refusal plan_roughing(groove_plan& plan) {
 refusal plan_cutting(groove_plan& plan) {
     const plan_options& options = plan.options;
     plan.cutting = {};
-    if (options.span.part) {
-        // No program cuts a part arc.
+    if (options.span.part && options.strategy == cut_strategy::rough_finish) {
+        // A part arc is cut a plunge per stop; its roughing is not laid out.
         if (options.strategy_given) {
-            return refused(EXIT_USAGE, text::STRATEGY_FOR_PART_ARC,
-                           options.strategy == cut_strategy::plunge ? "plunge" : "rough-finish");
+            return refused(EXIT_USAGE, text::STRATEGY_FOR_PART_ARC, "rough-finish");
         }
         return {};
     }
@@ -304,14 +302,51 @@ void write_stop_plunges(mover& tool) {
     }
 }
 
-// One finish pass from a wall at the surface down the arc to the centre
-// line: far_flank the pass from the far edge (-x).
-void write_finish_pass(mover& tool, bool far_flank) {
+// The finish pass's ends: where the tip starts (at the surface, or a part
+// arc's end) and where it stops, the arc's angles between them.
+struct pass_ends {
+    double from_deg, to_deg;
+    double start_z, start_x, end_z, end_x;
+    double begin_doc;  // the tip's depth below O where the arc begins
+};
+
+pass_ends ends_of(const mover& tool, const finish_arc& arc, double from_deg, double to_deg) {
+    const groove_plan& plan = tool.plan();
+    const int decimals = plan.options.decimals;
+    const bool outside = plan.options.where.side == geometry::groove_side::outside;
+    const double deeper = outside ? -2.0 : 2.0;
+    pass_ends ends{from_deg, to_deg, 0, 0, 0, 0, plan.shape.tool_radius};
+    if (from_deg == 0.0 || from_deg == HALF_TURN_DEG) {
+        // From a wall: the arc begins level with its centre.
+        const double side = from_deg == 0.0 ? 1.0 : -1.0;
+        ends.start_z = on_grid(arc.centre_z + side * arc.radius, decimals);
+        ends.start_x = arc.start_x;
+    } else {
+        // A part arc's end: the tip on the path there.
+        const geometry::stop at = geometry::stop_at_angle(plan.shape, from_deg);
+        ends.start_z = tool.z_of(at.x);
+        ends.start_x = tool.tip_x(at.doc);
+        ends.begin_doc = at.doc;
+    }
+    if (to_deg == QUARTER_TURN_DEG) {
+        ends.end_z = arc.centre_z;
+        ends.end_x = on_grid(arc.centre_x + deeper * arc.radius, decimals);
+    } else {
+        const geometry::stop at = geometry::stop_at_angle(plan.shape, to_deg);
+        ends.end_z = tool.z_of(at.x);
+        ends.end_x = tool.tip_x(at.doc);
+    }
+    return ends;
+}
+
+// One finish pass down the arc from from_deg to to_deg: from a wall at the
+// surface to the centre line (0 to 90, or 180 to 90 for the far flank), or
+// downhill over a part arc's span. far_flank: the pass runs toward 0.
+void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_deg) {
     const groove_plan& plan = tool.plan();
     const plan_options& options = plan.options;
     const geometry::placement& where = options.where;
     const bool outside = where.side == geometry::groove_side::outside;
-    const double side = far_flank ? -1.0 : 1.0;
     // The cuts that meet the pass at its wall: a plan of stops cut the
     // first wall first; roughing ends at both walls.
     const bool first_cuts = options.strategy == cut_strategy::plunge && !far_flank;
@@ -323,34 +358,36 @@ void write_finish_pass(mover& tool, bool far_flank) {
         tool.plunge(0.0, plan.shape.groove_radius, move_kind::finish, false);
         return;
     }
-    const double start_z = on_grid(arc.centre_z + side * arc.radius, options.decimals);
+    const pass_ends ends = ends_of(tool, arc, from_deg, to_deg);
+    const double start_z = ends.start_z;
     tool.rapid_z(start_z);
-    // Down the wall to where the arc begins (the tip at the arc centre's
-    // depth less the tool radius below), then round the arc.
-    const double begin_doc = plan.shape.tool_radius;
-    const double contact = std::min(tool.contact_doc_at(start_z, first_cuts), begin_doc);
+    // Down the wall to where the arc begins, then round the arc.
+    const double contact = std::min(tool.contact_doc_at(start_z, first_cuts), ends.begin_doc);
     const double entry = tool.tip_x_away(contact - options.approach);
     if (tool.deeper(entry, tool.clearance_x())) tool.rapid_x(entry);
     const double air = std::max(contact - tool.doc_of(entry), 0.0);
-    tool.feed_x(arc.start_x, air, move_kind::finish);
-    const double deeper = outside ? -2.0 : 2.0;
-    const double end_x = on_grid(arc.centre_x + deeper * arc.radius, options.decimals);
+    tool.feed_x(ends.start_x, air, move_kind::finish);
+    const double turn_deg = std::fabs(to_deg - from_deg);
     if (options.dialect == gcode_dialect::g1) {
-        // Chords: as many over the quarter as the plan's chords take over
-        // its sweep, so none is longer.
+        // Chords: as many over the pass as the plan's chords take over its
+        // sweep, so none is longer.
         const chord_plan chords = chord_plan_of(plan);
-        const std::uint32_t count = options.both_flanks ? (chords.chords + 1) / 2 : chords.chords;
+        const std::uint32_t count =
+            options.span.part     ? static_cast<std::uint32_t>(std::max(
+                                        1.0, std::ceil(chords.chords * turn_deg /
+                                                       (options.span.to_deg - options.span.from_deg))))
+            : options.both_flanks ? (chords.chords + 1) / 2
+                                  : chords.chords;
         const auto point = [&](std::uint32_t chord, double& z, double& x) {
-            const double along = QUARTER_TURN_DEG * chord / count;
-            const geometry::stop at =
-                geometry::stop_at_angle(plan.shape, far_flank ? HALF_TURN_DEG - along : along);
-            z = chord == count ? arc.centre_z : tool.z_of(at.x);
-            x = chord == count ? end_x : tool.tip_x(at.doc);
+            const double along = from_deg + (to_deg - from_deg) * chord / count;
+            const geometry::stop at = geometry::stop_at_angle(plan.shape, along);
+            z = chord == count ? ends.end_z : tool.z_of(at.x);
+            x = chord == count ? ends.end_x : tool.tip_x(at.doc);
         };
         // Points that round onto the one before are left out.
         std::uint32_t printed = 0;
         double z = start_z;
-        double x = arc.start_x;
+        double x = ends.start_x;
         for (std::uint32_t chord = 1; chord <= count; ++chord) {
             double next_z = 0;
             double next_x = 0;
@@ -368,8 +405,17 @@ void write_finish_pass(mover& tool, bool far_flank) {
         // The tip runs round a circle of the path radius: outside, the first
         // flank's pass turns clockwise (G2), the far flank's the other way;
         // a bore mirrors both.
-        tool.arc(arc.centre_z, end_x, arc.centre_z, arc.centre_x, far_flank != outside,
-                 arc.radius * QUARTER_TURN);
+        tool.arc(ends.end_z, ends.end_x, arc.centre_z, arc.centre_x, far_flank != outside,
+                 arc.radius * turn_deg * geometry::RADIANS_PER_DEGREE);
+    }
+    if (options.span.part) {
+        // A part arc's pass leaves at the feed: past the ridges the other
+        // pass is still to take beside the centre line (no higher than the
+        // finish takes) and the approach, and past the arc's end point, off
+        // the start's circle by the rounding of the start; then clear.
+        const double end_doc = tool.doc_of(ends.end_x);
+        const double out = tool.tip_x_away(end_doc - plan.cutting.finish_depth - options.approach);
+        tool.feed_x(out, 0.0, move_kind::finish);
     }
     tool.rapid_x(tool.clearance_x());
 }
@@ -422,9 +468,20 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
     } else {
         write_stop_plunges(tool);
     }
-    if (plan.options.finish_arc && plan.shape.path_radius() >= 0) {
-        write_finish_pass(tool, false);
-        if (plan.options.both_flanks && finish_arc_of(plan).drawn) write_finish_pass(tool, true);
+    const geometry::arc_span& span = plan.stops.span;
+    if (plan.options.finish_arc && plan.shape.path_radius() >= 0 && span.part) {
+        // Downhill from each end of a part arc toward the centre line.
+        if (span.from_deg < QUARTER_TURN_DEG) {
+            write_finish_pass(tool, false, span.from_deg, std::min(span.to_deg, QUARTER_TURN_DEG));
+        }
+        if (span.to_deg > QUARTER_TURN_DEG && finish_arc_of(plan).drawn) {
+            write_finish_pass(tool, true, span.to_deg, std::max(span.from_deg, QUARTER_TURN_DEG));
+        }
+    } else if (plan.options.finish_arc && plan.shape.path_radius() >= 0) {
+        write_finish_pass(tool, false, 0.0, QUARTER_TURN_DEG);
+        if (plan.options.both_flanks && finish_arc_of(plan).drawn) {
+            write_finish_pass(tool, true, HALF_TURN_DEG, QUARTER_TURN_DEG);
+        }
     }
     return tool.z();
 }

@@ -124,7 +124,11 @@ void write_strategy_comments(const program_writer& program) {
     }
     if (options.dwell > 0) program.print(text::GCODE_DWELL_NOTE, options.dwell);
     program.print(text::GCODE_APPROACH_NOTE, decimals, program.at(options.approach));
-    if (options.finish_arc) {
+    if (options.finish_arc && plan.stops.span.part) {
+        program.print(text::GCODE_FINISHING_PART_ARC, decimals,
+                      program.at(plan.cutting.finish_depth), decimals,
+                      program.at(options.finish_feed));
+    } else if (options.finish_arc) {
         program.print(text::GCODE_FINISHING,
                       options.both_flanks ? text::GCODE_PASS_PER_FLANK : text::GCODE_ONE_PASS,
                       decimals, program.at(plan.cutting.finish_depth), decimals,
@@ -142,8 +146,9 @@ void write_comments(const program_writer& program) {
                   plan.options.unit == length_unit::millimetre ? "MM" : "INCH");
     if (plan.options.strategy == cut_strategy::plunge) {
         write_steps(program);
-        const char* flanks =
-            plan.options.both_flanks ? text::GCODE_BOTH_FLANKS : text::GCODE_ONE_FLANK;
+        const char* flanks = plan.stops.span.part       ? text::GCODE_PART_ARC
+                             : plan.options.both_flanks ? text::GCODE_BOTH_FLANKS
+                                                        : text::GCODE_ONE_FLANK;
         if (geometry::leaves_gaps(plan.stops)) {
             program.print(text::GCODE_STEPS, plan.stops.stop_count(), flanks, decimals,
                           program.at(plan.cusps.worst().worst.height));
@@ -152,10 +157,18 @@ void write_comments(const program_writer& program) {
         }
     }
     write_strategy_comments(program);
+    const geometry::arc_span& span = plan.stops.span;
+    if (span.part) {
+        program.print(text::GCODE_PART_ARC_SPAN, ANGLE_DECIMALS, span.from_deg, ANGLE_DECIMALS,
+                      span.to_deg);
+    }
+    // A part arc's centre lies above the surface through its shallower end.
+    const bool above = where.centre_depth < 0;
     program.print(
-        text::GCODE_PLACEMENT,
+        above ? text::GCODE_PLACEMENT_ABOVE : text::GCODE_PLACEMENT,
         where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
-        decimals, program.at(where.diameter), decimals, program.at(where.centre_depth), decimals,
+        decimals, program.at(where.diameter), decimals,
+        program.at(above ? -where.centre_depth : where.centre_depth), decimals,
         program.at(where.centre_z));
     const plan_options& options = plan.options;
     if (options.groove_count > 1) {

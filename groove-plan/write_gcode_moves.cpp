@@ -44,8 +44,9 @@ double write_moves(const groove_plan& plan, block_output::file& out, double star
             }
         }
         if (move.finish_start) {
-            block_output::print(out, text::GCODE_FINISH_PASS,
-                                move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
+            block_output::print(
+                out, plan.stops.span.part ? text::GCODE_FINISH_PART_PASS : text::GCODE_FINISH_PASS,
+                move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
             if (!arc_drawn) block_output::print(out, text::GCODE_NO_FINISH);
         }
         switch (move.kind) {

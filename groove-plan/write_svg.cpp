@@ -221,7 +221,6 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     put();
     if (plan.options.placed) {
         put_placement();
-        if (plan.stops.span.part) return;  // no program, no cycle time
         char duration[64];
         describe_time(cycle_time_of(plan).seconds, false, duration, sizeof duration);
         conio::format(line, sizeof line, text::SVG_LEGEND_TIME, duration);

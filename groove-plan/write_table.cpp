@@ -119,11 +119,8 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     block_output::print(out, text::TABLE_Z_RULE,
                         z_reference_text(where.reference, text::TABLE_Z_OF), dial);
     block_output::print(out, text::TABLE_MOVES, dial);
-    // No program is written for a part arc, so it states no cycle time.
-    if (!plan.stops.span.part) {
-        write_cycle_time(plan, out);
-        write_cutting_lines(plan, out);
-    }
+    write_cycle_time(plan, out);
+    write_cutting_lines(plan, out);
 }
 
 }  // namespace

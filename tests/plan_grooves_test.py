@@ -4,9 +4,12 @@ picture's noses and allowance bands of every groove, and the programs read back 
 simulated (material_sim.py) once per groove, each groove's section at its
 own centre line: every groove finished to within 0.0001 in (0.0025 mm), no
 gouge, no rapid through material; the fanuc program's motion the same as
-the LinuxCNC program's, block for block."""
+the LinuxCNC program's, block for block. The same for part arcs symmetric
+about the centre line (one and two of them), their section the arc
+between its ends with the surface through them."""
 import csv
 import io
+import math
 import re
 import sys
 
@@ -68,6 +71,29 @@ def g7(program):
     return "G7 G18\n" + program
 
 
+def check_program(label, arguments, program, count, pitch, section_of):
+    """Simulates the program once per groove, that groove's section (as
+    section_of makes it from the arguments) at its own centre line; and
+    the fanuc program of a LinuxCNC one has the same motion."""
+    dialect = arguments[arguments.index("--dialect") + 1]
+    moves = material_sim.canonical_moves(RS274, g7(program) if dialect == "g1" else program)
+    for groove in range(count):
+        section = section_of(arguments)
+        section.zc -= groove * pitch
+        report = material_sim.simulate(section, moves, rapid_rate=100)
+        where = f"{label}, groove {groove + 1}"
+        if report["left"] > section.tolerance:
+            failures.append(f"{where}: {report['left']:.5f} left above the arc")
+        if report["gouge"] > section.tolerance:
+            failures.append(f"{where}: cut {report['gouge']:.5f} below the arc")
+        if report["crashes"]:
+            failures.append(f"{where}: rapids that cut {report['crashes'][:3]}")
+    if dialect == "linuxcnc":
+        fanuc = run_plan(PLAN, [*arguments[:2], "--dialect", "fanuc", *arguments[4:]])
+        if motion(fanuc) != motion(program):
+            failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
+
+
 for name, arguments, pitch in PLANS:
     count = int(arguments[arguments.index("--count") + 1])
     for strategy in ("rough-finish", "plunge"):
@@ -81,22 +107,48 @@ for name, arguments, pitch in PLANS:
             starts = len(re.findall(r"^\(GROOVE \d+ OF", program, re.M))
             if starts != count:
                 failures.append(f"{name} {strategy} {dialect}: {starts} grooves started")
-            moves = material_sim.canonical_moves(RS274, g7(program) if dialect == "g1" else program)
-            for groove in range(count):
-                section = material_sim.section_of(common)
-                section.zc -= groove * pitch
-                report = material_sim.simulate(section, moves, rapid_rate=100)
-                label = f"{name} ({strategy}, {dialect}), groove {groove + 1}"
-                if report["left"] > section.tolerance:
-                    failures.append(f"{label}: {report['left']:.5f} left above the arc")
-                if report["gouge"] > section.tolerance:
-                    failures.append(f"{label}: cut {report['gouge']:.5f} below the arc")
-                if report["crashes"]:
-                    failures.append(f"{label}: rapids that cut {report['crashes'][:3]}")
-            if dialect == "linuxcnc":
-                fanuc = run_plan(PLAN, [*common[:2], "--dialect", "fanuc", *common[4:]])
-                if motion(fanuc) != motion(program):
-                    failures.append(f"{name} ({strategy}): the fanuc motion differs from LinuxCNC's")
+            check_program(f"{name} ({strategy}, {dialect})", common, program, count, pitch,
+                          material_sim.section_of)
+
+
+
+class PartArc(material_sim.Section):
+    """The section of a part arc symmetric about the centre line: the
+    surface through both ends, R sin A below O, the arc between them."""
+
+    def __init__(self, section, start_deg):
+        self.__dict__.update(section.__dict__)
+        self.C = -self.R * math.sin(math.radians(start_deg))
+        self.half_chord = self.R * math.cos(math.radians(start_deg))
+        self.both = True
+
+    def target(self, x):
+        if abs(x) > self.half_chord:
+            return None
+        return math.sqrt(self.R * self.R - x * x)
+
+
+# Part arcs symmetric about the centre line, cut a plunge per stop and
+# finished downhill from each end: the same checks, and the fanuc motion.
+PART_ARCS = [
+    ("120 degree sheave groove outside", ["-R", "0.5", "-d", "0.25", "--od", "3", "--zc", "-1",
+                                          "--from-deg", "30", "--to-deg", "150", "--step-deg", "10"], 30),
+    ("140 degree groove in a bore, mm, by cusp",
+     ["-u", "mm", "-R", "8", "-d", "4", "--bore", "50", "--face", "0", "--zc", "-20",
+      "--from-deg", "20", "--to-deg", "160", "--cusp", "0.05"], 20),
+    ("60 degree groove, two of them, pecks",
+     ["-R", "1", "-d", "0.25", "--od", "4", "--zc", "-2", "--from-deg", "60", "--to-deg", "120",
+      "--count", "2", "--pitch", "3", "--peck", "0.05"], 60),
+]
+for name, arguments, start in PART_ARCS:
+    count = int(arguments[arguments.index("--count") + 1]) if "--count" in arguments else 1
+    pitch = float(arguments[arguments.index("--pitch") + 1]) if "--pitch" in arguments else 0.0
+    for dialect in ("linuxcnc", "g1"):
+        common = ["-f", "gcode", "--dialect", dialect, "--end", "stay", *arguments]
+        if dialect == "g1":
+            common += ["--feed-per-min", "2"]
+        check_program(f"{name} ({dialect})", common, run_plan(PLAN, common), count, pitch,
+                      lambda arguments, start=start: PartArc(material_sim.section_of(arguments), start))
 
 if failures:
     print("\n".join(failures))
