@@ -115,6 +115,8 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
                        options.radius_text.c_str());
     }
     if (options.format == output_format::cutpath) return make_cutpath(options, plan);
+    const refusal lengths = check_lengths(plan);
+    if (lengths.status != EXIT_WRITTEN) return lengths;
 
     if (options.span.part) {
         const refusal why = plan_part_arc(options, plan);

@@ -211,7 +211,7 @@ time_texts describe_times(const cycle_time& time, bool upper) {
     return texts;
 }
 
-refusal check_program(const groove_plan& plan) {
+refusal check_lengths(const groove_plan& plan) {
     const plan_options& options = plan.options;
     const geometry::placement& where = options.where;
     const int decimals = options.decimals;
@@ -235,6 +235,16 @@ refusal check_program(const groove_plan& plan) {
             return refused(EXIT_USAGE, text::LOST_RESOLUTION, length.name, length.value, decimals);
         }
     }
+    return {};
+}
+
+refusal check_program(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    const geometry::placement& where = options.where;
+    const int decimals = options.decimals;
+    const bool bore = where.side == geometry::groove_side::bore;
+    const refusal lengths = check_lengths(plan);
+    if (lengths.status != EXIT_WRITTEN) return lengths;
     // And so must every coordinate the program prints.
     const program_frame frame = frame_of(plan);
     const double tool = plan.shape.tool_radius;

@@ -76,6 +76,10 @@ struct time_texts {
 };
 time_texts describe_times(const cycle_time& time, bool upper);
 
+// Every length given keeps its last printed decimal (a double holds at
+// most 2^52 units of it): else the rows would print one value for many.
+refusal check_lengths(const groove_plan& plan);
+
 // The checks only a G-code program needs: why the program cannot be
 // written, if it cannot.
 refusal check_program(const groove_plan& plan);

@@ -226,6 +226,12 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
          2,
          "--program-number 5"},
         {{"-f", "gcode", "--od", "1e17"}, 2, "--od 1E+17"},
+        // Sizes whose last decimal a double no longer holds, in every
+        // format whose rows print them (cutpath takes groove's own limit).
+        {{"-f", "table", "-R", "1e150", "-d", "1e149"}, 2, "--radius 1E+150"},
+        {{"-f", "csv", "--od", "1e17"}, 2, "--od 1E+17"},
+        {{"-f", "svg", "--step-x", "1e12", "-R", "1e12", "--decimals", "4"}, 2, "--radius 1E+12"},
+        {{"-f", "table", "--od", "4", "--zc", "1e15", "--decimals", "2"}, 2, "--zc 1E+15"},
         {{"-f", "gcode", "--od", "4", "--zc", "1e12"}, 2, "--zc 1E+12"},
         {{"-f", "gcode", "--od", "4", "--decimals", "0", "--feed", "0.002"}, 2, "--feed 0.002"},
         {{"-f", "gcode", "--od", "4", "--feed-per-min", "0.00004"}, 2, "--feed-per-min 4E-05"},

@@ -90,18 +90,18 @@ TEST_F(PlanWriters, TableShowsTheWorkedLatheRows) {
               std::string::npos);
 }
 
-TEST_F(PlanWriters, TableRowsOfTheLargestSizesAreWrittenWhole) {
+TEST_F(PlanWriters, TableRowsOfTheLargestExactSizesAreWrittenWhole) {
+    // 4.5e11 at 4 decimals is 4.5e15 units of the last decimal, just
+    // within the 2^52 a double holds exactly.
     const std::string table =
-        run({"-R", "1e150", "-d", "1e149", "--od", "1e152", "--step-deg", "45"});
+        run({"-R", "1e11", "-d", "1e10", "--od", "4.5e11", "--step-deg", "45"});
     const std::vector<std::string> all = lines(table);
     std::istringstream last(all.back());
     std::vector<std::string> fields;
     for (std::string field; last >> field;) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 8u) << all.back();                   // no cusp on the last row
-    EXPECT_EQ(fields[3], "1" + std::string(150, '0') + ".0000");  // doc: the groove radius
-    // X, 1e152 - 2e150 (to the double's rounding): 152 digits and 4 decimals.
-    EXPECT_EQ(fields[5].rfind("9800000000000", 0), 0u) << fields[5];
-    EXPECT_EQ(fields[5].size(), 152 + 5u) << fields[5];
+    ASSERT_EQ(fields.size(), 8u) << all.back();  // no cusp on the last row
+    EXPECT_EQ(fields[3], "100000000000.0000");   // doc: the groove radius
+    EXPECT_EQ(fields[5], "250000000000.0000");   // X: 4.5e11 - 2e11
 }
 
 TEST_F(PlanWriters, ARepeatedOptionsLastValueCountsAndTheGivenTextIsKeptWhole) {
