@@ -67,8 +67,8 @@ inline constexpr char NOT_WITH_SPAN[] =
     "%s %s: a part arc is one sweep from --from-deg to --to-deg, its surface through the "
     "shallower end";
 inline constexpr char SPAN_NOT_SYMMETRIC[] =
-    "--from-deg %s --to-deg %s: -f gcode cuts a part arc symmetric about the centre line only "
-    "(--to-deg 180 - A)";
+    "--from-deg %s --to-deg %s: -f gcode cuts a part arc that holds the centre line only "
+    "(--from-deg at most 90, --to-deg at least 90)";
 inline constexpr char PART_ARC_DECIMALS[] =
     "--decimals %d: -f gcode of a part arc needs at least %d in %s";
 inline constexpr char NO_SPAN_ROUGHING[] =

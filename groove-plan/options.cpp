@@ -508,10 +508,12 @@ int map_span(const command_line& line, plan_options& options) {
                                line.text(other).c_str());
         }
     }
-    // A program is written for an arc symmetric about the centre line, whose
-    // ends stand at one level (the surface).
+    // A program is written for an arc that holds the centre line: beyond
+    // either end the arc rises, so the nose at an end stays above the level
+    // the part goes on at (a span on one side of it would leave a corner
+    // the nose cannot reach beside its deeper end).
     if (options.format == output_format::gcode &&
-        std::fabs(options.span.from_deg + options.span.to_deg - 180.0) > 1e-9) {
+        !(options.span.from_deg <= 90.0 && options.span.to_deg >= 90.0)) {
         return refuse_with(EXIT_USAGE, text::SPAN_NOT_SYMMETRIC,
                            line.text(option::from_deg).c_str(), line.text(option::to_deg).c_str());
     }

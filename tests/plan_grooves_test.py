@@ -4,9 +4,10 @@ picture's noses and allowance bands of every groove, and the programs read back 
 simulated (material_sim.py) once per groove, each groove's section at its
 own centre line: every groove finished to within 0.0001 in (0.0025 mm), no
 gouge, no rapid through material; the fanuc program's motion the same as
-the LinuxCNC program's, block for block. The same for part arcs symmetric
-about the centre line (one and two of them), their section the arc
-between its ends with the surface through them."""
+the LinuxCNC program's, block for block. The same for part arcs that hold
+the centre line (one and two of them, symmetric or not), their section
+the arc between its ends and beyond each end the part level at that
+end's depth."""
 import csv
 import io
 import math
@@ -71,6 +72,63 @@ def g7(program):
     return "G7 G18\n" + program
 
 
+class PartArc(material_sim.Section):
+    """The section of a part arc that holds the centre line: the arc
+    between its ends; beyond each end the part goes on level at that end's
+    depth (the surface through the shallower end, the diameter already
+    turned beside the deeper one)."""
+
+    def __init__(self, section, start_deg, end_deg):
+        self.__dict__.update(section.__dict__)
+        self.start_depth = self.R * math.sin(math.radians(start_deg))
+        self.end_depth = self.R * math.sin(math.radians(end_deg))
+        self.start_x = self.R * math.cos(math.radians(start_deg))
+        self.end_x = self.R * math.cos(math.radians(end_deg))
+        self.C = -min(self.start_depth, self.end_depth)
+        self.both = True
+
+    def initial(self, x):
+        """Where the part's material starts, below O, before the program."""
+        if x > self.start_x:
+            return self.start_depth
+        if x < self.end_x:
+            return self.end_depth
+        return -self.C
+
+    def target(self, x):
+        if not self.end_x <= x <= self.start_x:
+            return None
+        return math.sqrt(self.R * self.R - x * x)
+
+
+class PartArcMaterial(material_sim.Material):
+    """The simulation's material, starting from a part arc's levels."""
+
+    made = []
+
+    def __init__(self, section, *rest):
+        super().__init__(section, *rest)
+        if isinstance(section, PartArc):
+            self.cleared = [section.initial(x) for x in self.x]
+        PartArcMaterial.made.append(self)
+
+
+material_sim.Material = PartArcMaterial
+
+
+def part_arc_gouge(section):
+    """The deepest cut below the finished form, beyond the arc's ends
+    measured from the level the part began at there."""
+    material = PartArcMaterial.made[-1]
+    deepest = 0.0
+    for x, cleared in zip(material.x, material.cleared):
+        if section.target(x) is None:
+            deepest = max(deepest, cleared - section.initial(x))
+        elif cleared >= 0:
+            deepest = max(deepest, math.hypot(x, cleared) - section.R)
+    return deepest
+
+
 def check_program(label, arguments, program, count, pitch, section_of):
     """Simulates the program once per groove, that groove's section (as
     section_of makes it from the arguments) at its own centre line; and
@@ -84,8 +142,9 @@ def check_program(label, arguments, program, count, pitch, section_of):
         where = f"{label}, groove {groove + 1}"
         if report["left"] > section.tolerance:
             failures.append(f"{where}: {report['left']:.5f} left above the arc")
-        if report["gouge"] > section.tolerance:
-            failures.append(f"{where}: cut {report['gouge']:.5f} below the arc")
+        gouge = part_arc_gouge(section) if isinstance(section, PartArc) else report["gouge"]
+        if gouge > section.tolerance:
+            failures.append(f"{where}: cut {gouge:.5f} below the arc")
         if report["crashes"]:
             failures.append(f"{where}: rapids that cut {report['crashes'][:3]}")
     if dialect == "linuxcnc":
@@ -112,43 +171,37 @@ for name, arguments, pitch in PLANS:
 
 
 
-class PartArc(material_sim.Section):
-    """The section of a part arc symmetric about the centre line: the
-    surface through both ends, R sin A below O, the arc between them."""
-
-    def __init__(self, section, start_deg):
-        self.__dict__.update(section.__dict__)
-        self.C = -self.R * math.sin(math.radians(start_deg))
-        self.half_chord = self.R * math.cos(math.radians(start_deg))
-        self.both = True
-
-    def target(self, x):
-        if abs(x) > self.half_chord:
-            return None
-        return math.sqrt(self.R * self.R - x * x)
-
-
-# Part arcs symmetric about the centre line, cut a plunge per stop and
-# finished downhill from each end: the same checks, and the fanuc motion.
+# Part arcs that hold the centre line, cut a plunge per stop and finished
+# downhill from each end: the same checks, and the fanuc motion.
 PART_ARCS = [
     ("120 degree sheave groove outside", ["-R", "0.5", "-d", "0.25", "--od", "3", "--zc", "-1",
-                                          "--from-deg", "30", "--to-deg", "150", "--step-deg", "10"], 30),
+                                          "--from-deg", "30", "--to-deg", "150", "--step-deg", "10"]),
     ("140 degree groove in a bore, mm, by cusp",
      ["-u", "mm", "-R", "8", "-d", "4", "--bore", "50", "--face", "0", "--zc", "-20",
-      "--from-deg", "20", "--to-deg", "160", "--cusp", "0.05"], 20),
+      "--from-deg", "20", "--to-deg", "160", "--cusp", "0.05"]),
     ("60 degree groove, two of them, pecks",
      ["-R", "1", "-d", "0.25", "--od", "4", "--zc", "-2", "--from-deg", "60", "--to-deg", "120",
-      "--count", "2", "--pitch", "3", "--peck", "0.05"], 60),
+      "--count", "2", "--pitch", "3", "--peck", "0.05"]),
+    ("corner radius, centre line to far edge",
+     ["-R", "0.5", "-d", "0.25", "--od", "3", "--zc", "-1", "--from-deg", "90", "--to-deg", "180"]),
+    ("cove from 45 degrees to the far edge, by cusp",
+     ["-R", "0.5", "-d", "0.25", "--od", "3", "--zc", "-1", "--from-deg", "45", "--to-deg", "180",
+      "--cusp", "0.001"]),
+    ("arc from 20 to 120 degrees in a bore, mm",
+     ["-u", "mm", "-R", "8", "-d", "4", "--bore", "50", "--face", "0", "--zc", "-20",
+      "--from-deg", "20", "--to-deg", "120"]),
 ]
-for name, arguments, start in PART_ARCS:
+for name, arguments in PART_ARCS:
     count = int(arguments[arguments.index("--count") + 1]) if "--count" in arguments else 1
     pitch = float(arguments[arguments.index("--pitch") + 1]) if "--pitch" in arguments else 0.0
+    start = float(arguments[arguments.index("--from-deg") + 1])
+    end = float(arguments[arguments.index("--to-deg") + 1])
     for dialect in ("linuxcnc", "g1"):
         common = ["-f", "gcode", "--dialect", dialect, "--end", "stay", *arguments]
         if dialect == "g1":
             common += ["--feed-per-min", "2"]
         check_program(f"{name} ({dialect})", common, run_plan(PLAN, common), count, pitch,
-                      lambda arguments, start=start: PartArc(material_sim.section_of(arguments), start))
+                      lambda given, start=start, end=end: PartArc(material_sim.section_of(given), start, end))
 
 if failures:
     print("\n".join(failures))
