@@ -495,8 +495,10 @@ inline constexpr char PLUNGE_FINISH_TOO_DEEP[] =
     "--max-finish %g: the finish would take %g (the ridges between the stops); give a smaller "
     "step, a larger --max-finish or --strategy rough-finish";
 inline constexpr char GCODE_ROUGHING[] =
-    "(ROUGH-FINISH, %u ROUGHING PLUNGES FROM THE CENTRE LINE OUT, ALTERNATELY ON EACH FLANK)\n"
+    "(ROUGH-FINISH, %u ROUGHING PLUNGES FROM THE CENTRE LINE OUT, %s)\n"
     "(STEPOVER %#.*f%s, ALLOWANCE %#.*f, RIDGES UP TO %#.*f ABOVE THE ROUGHING ARC)\n";
+inline constexpr char GCODE_ROUGHING_BOTH_FLANKS[] = "ALTERNATELY ON EACH FLANK";
+inline constexpr char GCODE_ROUGHING_ONE_FLANK[] = "TOWARD THE FIRST EDGE";
 inline constexpr char GCODE_STEPOVER_DEFAULT[] = ", THE DEFAULT";
 inline constexpr char GCODE_STEPS_UNUSED[] =
     "(THE STEP GIVEN LAYS OUT NO CUT HERE, --STRATEGY PLUNGE CUTS AT ITS STOPS)\n";

@@ -109,11 +109,12 @@ void write_strategy_comments(const program_writer& program) {
     const plan_options& options = plan.options;
     const int decimals = program.decimals;
     if (options.strategy == cut_strategy::rough_finish) {
-        program.print(text::GCODE_ROUGHING, static_cast<unsigned>(plan.cutting.plunges.size()),
-                      decimals, program.at(plan.cutting.stepover),
-                      options.stepover_given ? "" : text::GCODE_STEPOVER_DEFAULT, decimals,
-                      program.at(options.allowance), decimals,
-                      program.at(plan.cutting.worst_ridge));
+        program.print(
+            text::GCODE_ROUGHING, static_cast<unsigned>(plan.cutting.plunges.size()),
+            options.both_flanks ? text::GCODE_ROUGHING_BOTH_FLANKS : text::GCODE_ROUGHING_ONE_FLANK,
+            decimals, program.at(plan.cutting.stepover),
+            options.stepover_given ? "" : text::GCODE_STEPOVER_DEFAULT, decimals,
+            program.at(options.allowance), decimals, program.at(plan.cutting.worst_ridge));
         if (options.step_given) program.print(text::GCODE_STEPS_UNUSED);
     } else {
         program.print(text::GCODE_PLUNGING);
