@@ -12,6 +12,7 @@
 # Usage: .ci/fresh_machine.sh EXPECTED_TESTS   (as root)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/.ci/overlays.sh"
 expected_tests=$1
 
 if [ "${2:-}" != --inside ]; then
@@ -83,12 +84,7 @@ with open(f"{work}/var-upper/lib/dpkg/status", "w") as status:
 print(f"fresh machine: {len(hidden)} packages hidden: {' '.join(sorted(hidden))}")
 EOF
   status=0
-  unshare -m bash -c '
-    set -e
-    for top in usr etc var; do
-      mount -t overlay overlay -o "lowerdir=/$top,upperdir=$1/$top-upper,workdir=$1/$top-work" "/$top"
-    done
-    exec bash "$2" "$3" --inside "$1"' fresh "$work" "$0" "$expected_tests" || status=$?
+  run_in_overlays "$work" fresh "$0" "$expected_tests" || status=$?
   exit "$status"
 fi
 

@@ -9,6 +9,7 @@
 # Usage: .ci/package_install.sh BUILD_DIR   (as root)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/.ci/overlays.sh"
 build=$(cd "$1" && pwd)
 
 if [ "${2:-}" != --inside ]; then
@@ -19,14 +20,8 @@ if [ "${2:-}" != --inside ]; then
   trap 'rm -rf "$work"' EXIT
   cpack -G DEB -B "$work/debs" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; echo "package install: cpack failed"; exit 1; }
-  for top in usr etc var; do mkdir "$work/$top-upper" "$work/$top-work"; done
   status=0
-  unshare -m bash -c '
-    set -e
-    for top in usr etc var; do
-      mount -t overlay overlay -o "lowerdir=/$top,upperdir=$1/$top-upper,workdir=$1/$top-work" "/$top"
-    done
-    exec bash "$2" "$3" --inside "$1"' install "$work" "$0" "$build" || status=$?
+  run_in_overlays "$work" install "$0" "$build" || status=$?
   exit "$status"
 fi
 

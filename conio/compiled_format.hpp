@@ -35,8 +35,8 @@
 #include "conio/detail/float_text.hpp"
 #include "conio/detail/format_args.hpp"
 #include "conio/detail/format_parse.hpp"
+#include "conio/detail/format_pieces.hpp"
 #include "conio/detail/format_sink.hpp"
-#include "conio/detail/format_spec.hpp"
 
 namespace conio {
 

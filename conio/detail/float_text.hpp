@@ -14,7 +14,7 @@
 
 #include "conio/detail/compiler.hpp"
 #include "conio/detail/digits.hpp"
-#include "conio/detail/format_spec.hpp"
+#include "conio/detail/format_pieces.hpp"
 #include "conio/detail/powers_of_ten.hpp"
 #include "conio/detail/rounding.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "conio/detail/compiler.hpp"
 #include "conio/detail/format_args.hpp"
-#include "conio/detail/format_spec.hpp"
+#include "conio/detail/format_pieces.hpp"
 
 namespace conio::detail {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "conio/detail/format_args.hpp"
-#include "conio/detail/format_spec.hpp"
+#include "conio/detail/format_pieces.hpp"
 
 namespace conio::detail {
 
