@@ -31,21 +31,14 @@ double disc_bottom(double tool_radius, const plunge_cut& cut, double column) {
     return cut.depth + std::sqrt(std::max(squared(tool_radius) - squared(column - cut.x), 0.0));
 }
 
-// The depth down to which material is gone just left (side < 0) or just
-// right (side > 0) of a column: a cut's band ends at its sides, so the
-// depth jumps there.
-double cleared_beside(double tool_radius, double surface_depth, const plunge_cut* cuts,
-                      std::uint32_t count, double column, int side) {
-    double deepest = surface_depth;
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const double low = cuts[index].x - tool_radius;
-        const double high = cuts[index].x + tool_radius;
-        const bool covers =
-            side < 0 ? low < column && column <= high : low <= column && column < high;
-        if (covers) deepest = std::max(deepest, disc_bottom(tool_radius, cuts[index], column));
-    }
-    return deepest;
-}
+// Where a nose coming down at x first touches the material: the nose
+// centre's depth then, and the point it touches (its column and the depth
+// of the material's top there).
+struct contact_point {
+    double depth;
+    double column;
+    double material;
+};
 
 // The corners of the material in a nose's window, where the nose can
 // first touch it; each is offered to `visit`.
@@ -80,38 +73,97 @@ void material_corners(double tool_radius, double surface_depth, const plunge_cut
     }
 }
 
-}  // namespace
-
-double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
-                     std::uint32_t count, double x) {
+// The contact over every corner the cuts make. The nose's bottom at a
+// column lies sqrt(r^2 - u^2) below its centre; it meets the material where
+// the cleared depth less that is least. Between corners the least is at an
+// end: over the surface it falls toward the tip, over a disc of the same
+// radius it runs one way. A cut's band ends at its sides, so the cleared
+// depth jumps there: just left of a column it is what the cuts reaching
+// over it from the left cleared, just right what those from the right did.
+contact_point lowest_contact(double tool_radius, double surface_depth, const plunge_cut* cuts,
+                             std::uint32_t count, double x) {
     const double low = x - tool_radius;
     const double high = x + tool_radius;
-    // The nose's bottom at a column lies sqrt(r^2 - u^2) below its centre;
-    // it meets the material where the cleared depth less that is least.
-    // Between corners the least is at an end: over the surface it falls
-    // toward the tip, over a disc of the same radius it runs one way.
-    double contact = std::numeric_limits<double>::infinity();
+    contact_point lowest{std::numeric_limits<double>::infinity(), x, surface_depth};
     const auto consider = [&](double column) {
         if (column < low || column > high) return;
         const double below_centre =
             std::sqrt(std::max(squared(tool_radius) - squared(column - x), 0.0));
-        double cleared = 0;
-        if (column == low) {
-            cleared = cleared_beside(tool_radius, surface_depth, earlier, count, column, 1);
-        } else if (column == high) {
-            cleared = cleared_beside(tool_radius, surface_depth, earlier, count, column, -1);
-        } else {
-            cleared =
-                std::min(cleared_beside(tool_radius, surface_depth, earlier, count, column, -1),
-                         cleared_beside(tool_radius, surface_depth, earlier, count, column, 1));
+        double left = surface_depth;
+        double right = surface_depth;
+        for (std::uint32_t index = 0; index < count; ++index) {
+            const double band_low = cuts[index].x - tool_radius;
+            const double band_high = cuts[index].x + tool_radius;
+            const bool from_left = band_low < column && column <= band_high;
+            const bool from_right = band_low <= column && column < band_high;
+            if (!from_left && !from_right) continue;
+            const double bottom = disc_bottom(tool_radius, cuts[index], column);
+            if (from_left) left = std::max(left, bottom);
+            if (from_right) right = std::max(right, bottom);
         }
-        contact = std::min(contact, cleared - below_centre);
+        const double cleared = column == low    ? right
+                               : column == high ? left
+                                                : std::min(left, right);
+        const double depth = cleared - below_centre;
+        if (depth < lowest.depth) lowest = {depth, column, cleared};
     };
     consider(x);
     consider(low);
     consider(high);
-    material_corners(tool_radius, surface_depth, earlier, count, consider);
-    return contact;
+    material_corners(tool_radius, surface_depth, cuts, count, consider);
+    return lowest;
+}
+
+// Of the cuts at or right of x (side > 0) or left of it (side < 0), the
+// nearest, the deepest of those at one place; false if there is none.
+bool nearest_cut(const plunge_cut* cuts, std::uint32_t count, double x, int side,
+                 plunge_cut& nearest) {
+    bool found = false;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const plunge_cut& cut = cuts[index];
+        if (side > 0 ? cut.x < x : cut.x >= x) continue;
+        const bool nearer = side > 0 ? cut.x < nearest.x : cut.x > nearest.x;
+        if (!found || nearer || (cut.x == nearest.x && cut.depth > nearest.depth)) {
+            nearest = cut;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+double first_contact_over_every_corner(double tool_radius, double surface_depth,
+                                       const plunge_cut* earlier, std::uint32_t count, double x) {
+    return lowest_contact(tool_radius, surface_depth, earlier, count, x).depth;
+}
+
+double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
+                     std::uint32_t count, double x) {
+    if (count <= 2) return lowest_contact(tool_radius, surface_depth, earlier, count, x).depth;
+    // The nearest cut on each side gives a contact. More cuts clear more,
+    // so with all of them the nose meets the material no higher; and no
+    // lower, if no other cut cleared the point it touches, which is then
+    // material still. A cut at the same place as a nearest one and no
+    // deeper lies inside that one's cut.
+    plunge_cut nearest[2] = {};
+    std::uint32_t used = 0;
+    if (nearest_cut(earlier, count, x, 1, nearest[used])) ++used;
+    if (nearest_cut(earlier, count, x, -1, nearest[used])) ++used;
+    const contact_point touched = lowest_contact(tool_radius, surface_depth, nearest, used, x);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const plunge_cut& cut = earlier[index];
+        const bool within_nearest = std::any_of(
+            nearest, nearest + used,
+            [&cut](const plunge_cut& near) { return cut.x == near.x && cut.depth <= near.depth; });
+        if (within_nearest) continue;
+        const bool over =
+            cut.x - tool_radius <= touched.column && touched.column <= cut.x + tool_radius;
+        if (over && disc_bottom(tool_radius, cut, touched.column) >= touched.material) {
+            return lowest_contact(tool_radius, surface_depth, earlier, count, x).depth;
+        }
+    }
+    return touched.depth;
 }
 
 groove_shape rough_shape(const groove_shape& shape, double allowance) {

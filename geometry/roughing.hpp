@@ -37,9 +37,16 @@ struct plunge_cut {
 // the material (where two cuts, or a cut and the surface, meet), the
 // surface under its tip, or a column at its widest point. Plunges farther
 // than the tool's diameter away take no part; the cost grows as the cube of
-// the ones that do, so a caller passes the neighbours.
+// the ones that do, so a caller passes the neighbours. The nearest cut on
+// each side is tried first; the others are looked at only where they could
+// have cleared the point it finds.
 double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
                      std::uint32_t count, double x);
+
+// The same contact from every corner every cut makes: what first_contact
+// gives, at the cost of the cube of the cuts.
+double first_contact_over_every_corner(double tool_radius, double surface_depth,
+                                       const plunge_cut* earlier, std::uint32_t count, double x);
 
 // The rough arc's shape: radius R - A, the same nose.
 groove_shape rough_shape(const groove_shape& shape, double allowance);

@@ -158,13 +158,17 @@ finish_load finish_load_of(const groove_plan& plan) {
     return load;
 }
 
+double cutting_start_z(const program_frame& frame) {
+    return frame.has_front ? frame.front_z : std::numeric_limits<double>::quiet_NaN();
+}
+
 cycle_time cycle_time_of(const groove_plan& plan) {
+    return cycle_time_of(plan, total_moves(plan, cutting_start_z(frame_of(plan))));
+}
+
+cycle_time cycle_time_of(const groove_plan& plan, const move_totals& moves) {
     const plan_options& options = plan.options;
     const program_frame frame = frame_of(plan);
-    // Without a face the program starts over its first cut.
-    const double start_z =
-        frame.has_front ? frame.front_z : std::numeric_limits<double>::quiet_NaN();
-    const move_totals moves = total_moves(plan, start_z);
     double rapid = moves.rapid;
     if (frame.has_front) rapid += std::fabs(frame.front_z - moves.end_z);
     cycle_time time{};

@@ -25,6 +25,10 @@ struct program_frame {
 
 program_frame frame_of(const groove_plan& plan);
 
+// Where the cutting's moves start: in front of the face when it is known,
+// else (NaN) over the first cut.
+double cutting_start_z(const program_frame& frame);
+
 // The finish arc on the printed grid: its centre and radius rounded first,
 // its ends from them, so that both ends lie exactly one radius from the
 // centre as the control reads them.
@@ -62,7 +66,12 @@ struct cycle_time {
     double slowest_rpm;  // the spindle speed the feed time is counted at
 };
 
+struct move_totals;
+
 cycle_time cycle_time_of(const groove_plan& plan);
+// The same from the totals of the plan's moves (total_moves from
+// cutting_start_z), when the caller has them already.
+cycle_time cycle_time_of(const groove_plan& plan, const move_totals& moves);
 
 // Seconds as "4 min 05 s" (upper case for G-code comments).
 void describe_time(double seconds, bool upper, char* text, std::size_t size);

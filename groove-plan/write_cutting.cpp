@@ -21,12 +21,7 @@ namespace text = plan_messages;
 
 constexpr double HALF_TURN = 3.141592653589793;
 
-// Where the cutting starts: in front of the face when it is known, else
-// over the first cut.
-double start_of(const groove_plan& plan) {
-    const program_frame frame = frame_of(plan);
-    return frame.has_front ? frame.front_z : std::nan("");
-}
+double start_of(const groove_plan& plan) { return cutting_start_z(frame_of(plan)); }
 
 // A move's end in the groove's frame: the nose centre's lateral place and
 // depth below O.

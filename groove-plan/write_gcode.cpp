@@ -7,7 +7,6 @@
 // and K are radius values from the arc's start. Every number carries a decimal point and none is a
 // negative zero.
 #include <cstdint>
-#include <limits>
 
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
@@ -186,7 +185,7 @@ void write_comments(const program_writer& program) {
 }
 
 // The end's comment, the cycle time and a finish too deep for the nose.
-void write_end_comments(const program_writer& program, double end_z) {
+void write_end_comments(const program_writer& program, const move_totals& moves, double end_z) {
     const plan_options& options = program.plan.options;
     const int decimals = program.decimals;
     if (!options.end_home) {
@@ -195,7 +194,7 @@ void write_end_comments(const program_writer& program, double end_z) {
     } else {
         program.print(program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
     }
-    const time_texts times = describe_times(cycle_time_of(program.plan), true);
+    const time_texts times = describe_times(cycle_time_of(program.plan, moves), true);
     program.print(text::GCODE_CYCLE_TIME, times.whole, decimals, program.at(options.rapid));
     program.print(text::GCODE_TIME_SPLIT, times.cutting, times.air, times.rapid);
     const finish_load load = finish_load_of(program.plan);
@@ -286,16 +285,15 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     const program_frame& frame = program.frame;
     // Without a face the cutting starts over its first cut; it ends in
     // front of the face when that is known, else over the last cut.
-    const double start_z =
-        frame.has_front ? frame.front_z : std::numeric_limits<double>::quiet_NaN();
-    const double last_z = total_moves(plan, start_z).end_z;
-    const double end_z = frame.has_front ? frame.front_z : last_z;
+    const double start_z = cutting_start_z(frame);
+    const move_totals moves = total_moves(plan, start_z);
+    const double end_z = frame.has_front ? frame.front_z : moves.end_z;
     if (program.fanuc) {
         block_output::print(out, text::GCODE_PERCENT);
         block_output::print(out, text::GCODE_PROGRAM_NUMBER, plan.options.program_number);
     }
     write_comments(program);
-    write_end_comments(program, end_z);
+    write_end_comments(program, moves, end_z);
     write_start(program);
 
     // The approach: in front of the face first when it is known (a bore is

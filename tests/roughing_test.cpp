@@ -100,6 +100,52 @@ TEST(RoughingContact, AgreesWithADenseScanOfRandomCuts) {
     }
 }
 
+// The nearest cuts tried first give what every corner of every cut gives:
+// for cuts at random (some at one place, some above the surface), and for
+// the runs a program makes, a plunge beside the last few along the arc, on
+// a grid of lateral places, both ways and from both ends. To the last bit
+// or two: a nose over a cut at its own place touches every column of it at
+// once, and the rounding picks one of them.
+TEST(RoughingContact, NearestCutsFirstGiveTheSameAsEveryCorner) {
+    const auto expect_same = [](const std::vector<plunge_cut>& cuts, double surface, double x) {
+        const auto count = static_cast<std::uint32_t>(cuts.size());
+        EXPECT_NEAR(
+            geometry::first_contact(TOOL_RADIUS, surface, cuts.data(), count, x),
+            geometry::first_contact_over_every_corner(TOOL_RADIUS, surface, cuts.data(), count, x),
+            1e-15)
+            << "x " << x << ", " << count << " cuts";
+    };
+    std::mt19937 random(20261225);
+    std::uniform_real_distribution<double> lateral(-0.3, 0.3);
+    std::uniform_real_distribution<double> depth(-0.2, 0.9);
+    std::uniform_int_distribution<int> how_many(3, 8);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<plunge_cut> cuts(static_cast<std::size_t>(how_many(random)));
+        for (plunge_cut& cut : cuts) cut = {lateral(random), depth(random)};
+        if (trial % 4 == 1) cuts[1].x = cuts[0].x;
+        if (trial % 4 == 2) cuts[2] = cuts[0];
+        const double surface = trial % 3 == 0 ? -0.05 : 0.0;
+        expect_same(cuts, surface, trial % 5 == 0 ? cuts[0].x : lateral(random) / 2);
+    }
+    constexpr double PATH = 0.875;
+    constexpr std::size_t RECENT = 4;
+    for (const double grid : {0.0001, 0.001, 0.01}) {
+        for (const double step_deg : {0.01, 0.3, 4.0}) {
+            for (const double surface : {0.0, -0.3}) {
+                std::vector<plunge_cut> recent;
+                for (double angle = 0; angle <= 180; angle += step_deg) {
+                    const double radians = angle * 3.141592653589793 / 180;
+                    const double x = std::round(PATH * std::cos(radians) / grid) * grid;
+                    const double below = std::round(PATH * std::sin(radians) / grid) * grid;
+                    if (!recent.empty()) expect_same(recent, surface, x);
+                    if (recent.size() == RECENT) recent.erase(recent.begin());
+                    recent.push_back({x, below});
+                }
+            }
+        }
+    }
+}
+
 // The highest ridge left above the rough arc, from a dense scan of the
 // columns: at each column the distance from the cleared point to the arc.
 double scanned_ridge(const std::vector<plunge_cut>& cuts, const groove_shape& rough, bool both) {
