@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "geometry/convex.hpp"
+
 namespace geometry {
 
 namespace {
@@ -117,6 +119,7 @@ double part_arc_surface_depth(const groove_shape& shape, const arc_span& span) {
 }
 
 stop deepest_stop(const stop_plan& plan) {
+    if (plan.convex) return convex_deepest_stop(plan);
     if (!plan.span.part) return stop_at(plan, plan.stops_per_flank - 1);
     const arc_span& span = plan.span;
     if (span.from_deg <= QUARTER_TURN_DEG && QUARTER_TURN_DEG <= span.to_deg) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/convex.hpp"
 #include "geometry/golden_section.hpp"
 
 namespace geometry {
@@ -323,7 +324,9 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
             if (shares && crossing_below_bands(plan.shape, around, window.left(), window.right())) {
                 break;
             }
-            const ridge found = cusp_between(plan.shape, around, window.left(), window.right());
+            const ridge found =
+                plan.convex ? convex_gap_cusp(plan, gap)
+                            : cusp_between(plan.shape, around, window.left(), window.right());
             kept_.push_back(found.height);
             count_in(found, gap, false);
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/convex.hpp"
 #include "geometry/part_arc.hpp"
 
 namespace geometry {
@@ -13,6 +14,7 @@ constexpr double HALF_TURN_DEG = 180.0;
 
 // The first flank's stop k, without the mirror.
 stop first_flank_stop(const stop_plan& plan, std::uint32_t index) {
+    if (plan.convex) return convex_stop(plan, index);
     if (plan.span.part) return part_arc_stop(plan, index);
     const double path = plan.shape.path_radius();
     if (path == 0.0) return stop_at_angle(plan.shape, QUARTER_TURN_DEG);

@@ -43,6 +43,8 @@ struct stop_plan {
     bool both_flanks;                  // mirrored out to the far edge
     bool centre_reached;               // the first flank's last stop is the centre
     arc_span span{};                   // a part arc's ends (part_arc.hpp lays its stops)
+    bool convex = false;               // a convex form (convex.hpp): span is the nose's sweep
+    arc_span arc{};                    // ... and this the form's arc
     std::uint32_t stop_count() const;  // all stops, the centre counted once
 };
 

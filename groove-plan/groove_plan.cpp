@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/convex.hpp"
 #include "geometry/part_arc.hpp"
 
 #include "conio/conio.hpp"
@@ -37,39 +38,67 @@ refusal make_cutpath(const plan_options& options, groove_plan& plan) {
     return {};
 }
 
-// A part arc's stops over its span, and its surface through the shallower
-// end (the arc's centre lies above it: a negative centre depth).
-refusal plan_part_arc(const plan_options& options, groove_plan& plan) {
-    const geometry::arc_span& span = options.span;
-    plan.options.where.centre_depth = -geometry::part_arc_surface_depth(plan.shape, span);
+// How a one-sweep plan (a part arc, a convex form) lays its stops over
+// an arc, by each of the four steppings.
+struct sweep_planners {
+    geometry::stop_plan (*plan)(const geometry::groove_shape&, geometry::step_kind, double, bool,
+                                const geometry::arc_span&);
+    geometry::stop_plan (*plan_steps)(const geometry::groove_shape&, std::uint32_t,
+                                      const geometry::arc_span&);
+    std::uint32_t (*steps_for_cusp)(const geometry::groove_shape&, double,
+                                    const geometry::arc_span&, geometry::gap_cusps*);
+    std::uint32_t (*steps_for_max_cut)(const geometry::groove_shape&, double,
+                                       const geometry::arc_span&);
+};
+
+refusal plan_sweep(const plan_options& options, const geometry::arc_span& arc,
+                   const sweep_planners& planners, groove_plan& plan) {
     switch (options.step_by) {
         case stepping::step_x:
         case stepping::step_deg:
-            plan.stops = geometry::plan_part_arc(plan.shape,
-                                                 options.step_by == stepping::step_x
-                                                     ? geometry::step_kind::linear
-                                                     : geometry::step_kind::angular,
-                                                 options.step, options.fit, span);
+            plan.stops =
+                planners.plan(plan.shape,
+                              options.step_by == stepping::step_x ? geometry::step_kind::linear
+                                                                  : geometry::step_kind::angular,
+                              options.step, options.fit, arc);
             break;
         case stepping::cusp: {
             const std::uint32_t steps =
-                geometry::part_arc_steps_for_cusp(plan.shape, options.step, span, &plan.cusps);
+                planners.steps_for_cusp(plan.shape, options.step, arc, &plan.cusps);
             if (steps > geometry::MAX_STOPS) {
                 return refused(EXIT_USAGE, text::CUSP_TOO_SMALL, options.step_text.c_str());
             }
-            plan.stops = geometry::plan_part_arc_steps(plan.shape, steps, span);
+            plan.stops = planners.plan_steps(plan.shape, steps, arc);
             break;
         }
         case stepping::max_cut: {
-            const std::uint32_t steps =
-                geometry::part_arc_steps_for_max_cut(plan.shape, options.step, span);
-            plan.stops = geometry::plan_part_arc_steps(
-                plan.shape, steps > geometry::MAX_STOPS - 1 ? geometry::MAX_STOPS - 1 : steps,
-                span);
+            const std::uint32_t steps = planners.steps_for_max_cut(plan.shape, options.step, arc);
+            plan.stops = planners.plan_steps(
+                plan.shape, steps > geometry::MAX_STOPS - 1 ? geometry::MAX_STOPS - 1 : steps, arc);
             break;
         }
     }
     return {};
+}
+
+// A part arc's stops over its span, and its surface through the shallower
+// end (the arc's centre lies above it: a negative centre depth).
+refusal plan_part_arc(const plan_options& options, groove_plan& plan) {
+    plan.options.where.centre_depth = -geometry::part_arc_surface_depth(plan.shape, options.span);
+    return plan_sweep(options, options.span,
+                      {geometry::plan_part_arc, geometry::plan_part_arc_steps,
+                       geometry::part_arc_steps_for_cusp, geometry::part_arc_steps_for_max_cut},
+                      plan);
+}
+
+// A convex form's stops over its arc; the doc is measured from the stock's
+// surface at the form's top, so no centre depth shifts it.
+refusal plan_convex_form(const plan_options& options, groove_plan& plan) {
+    plan.options.where.centre_depth = 0;
+    return plan_sweep(options, convex_arc(options),
+                      {geometry::plan_convex, geometry::plan_convex_steps,
+                       geometry::convex_steps_for_cusp, geometry::convex_steps_for_max_cut},
+                      plan);
 }
 
 // Several grooves: neighbours may touch but not overlap, and every row of
@@ -110,7 +139,7 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     plan.unit = options.unit == length_unit::millimetre ? text::UNIT_MM : text::UNIT_INCH;
     plan.shape = {options.groove_radius, options.tool_diameter / 2};
     plan.cusps = {};
-    if (plan.shape.path_radius() < 0) {
+    if (!options.convex && plan.shape.path_radius() < 0) {
         return refused(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text.c_str(),
                        options.radius_text.c_str());
     }
@@ -118,7 +147,10 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     const refusal lengths = check_lengths(plan);
     if (lengths.status != EXIT_WRITTEN) return lengths;
 
-    if (options.span.part) {
+    if (options.convex) {
+        const refusal why = plan_convex_form(options, plan);
+        if (why.status != EXIT_WRITTEN) return why;
+    } else if (options.span.part) {
         const refusal why = plan_part_arc(options, plan);
         if (why.status != EXIT_WRITTEN) return why;
     } else {
@@ -180,6 +212,12 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     }
     if (options.format == output_format::gcode) return check_program_grooves(plan);
     return {};
+}
+
+geometry::arc_span convex_arc(const plan_options& options) {
+    if (options.ball) return options.form_arc;
+    if (options.span.part) return options.span;
+    return {false, 0.0, 180.0};
 }
 
 double groove_width(const groove_plan& plan) {

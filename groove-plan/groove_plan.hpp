@@ -83,6 +83,9 @@ inline double groove_centre_z(const plan_options& options, std::uint32_t groove)
     return options.where.centre_z - groove * options.pitch;
 }
 
+// A convex form's arc: a ball's, a part arc's span, else the half circle.
+geometry::arc_span convex_arc(const plan_options& options);
+
 // How wide a groove is at the part's surface: 2R, or a part arc's chord
 // between its ends across.
 double groove_width(const groove_plan& plan);

@@ -73,6 +73,20 @@ inline constexpr char PART_ARC_DECIMALS[] =
     "--decimals %d: -f gcode of a part arc needs at least %d in %s";
 inline constexpr char NO_SPAN_ROUGHING[] =
     "%s %s: a part arc is cut a plunge per stop, without roughing";
+inline constexpr char NECK_NEEDS_BALL[] = "--neck %s: needs --ball D, the ball it is the stem of";
+inline constexpr char BALL_IS_CONVEX[] = "--shape %s: --ball D turns a convex form";
+inline constexpr char CONVEX_NO_PROGRAM[] =
+    "-f gcode: no program is written for a convex form yet (its approaches and retracts would "
+    "have to keep off the material standing outside the arc); give -f table, csv, svg or dxf";
+inline constexpr char CONVEX_NOT_DRAWN[] =
+    "-f %s: a convex form is not drawn yet; give -f table or csv";
+inline constexpr char NOT_WITH_CONVEX[] =
+    "%s %s: a convex form is one form, cut as one sweep over its arc";
+inline constexpr char CONVEX_NOT_TIMED[] =
+    "%s %s: no program is planned for a convex form, so its cutting and time are not worked out";
+inline constexpr char NOT_WITH_BALL[] =
+    "%s %s: --ball D sets the radius (D / 2), the bar (diameter D, its axis through the ball's "
+    "centre) and the arc (the free end round to the neck)";
 inline constexpr char COUNT_NEEDS_PITCH[] =
     "--count %s: several grooves need --pitch P, their distance along Z";
 inline constexpr char PITCH_NEEDS_COUNT[] = "--pitch %s: needs --count N, how many grooves";
@@ -94,6 +108,11 @@ inline constexpr char CLEARANCE_BELOW_AXIS[] =
 inline constexpr char BORE_TOO_SMALL[] =
     "--bore %G: the tool's nose (diameter %G) with the clearance %G either side does not "
     "go into it";
+inline constexpr char NECK_TOO_WIDE[] =
+    "--neck %g: as wide as the ball (--ball %s) or wider, it leaves no ball";
+inline constexpr char NECK_BELOW_REACH[] =
+    "--neck %g: below the tool's reach, the nose's diameter %s (a stem thinner than the nose "
+    "turning beside it breaks off)";
 inline constexpr char GROOVES_OVERLAP[] =
     "--pitch %s: neighbouring grooves overlap by %.*f %s (each is %.*f %s wide at the surface)";
 inline constexpr char GROOVE_BEFORE_FACE[] =
@@ -112,6 +131,29 @@ inline constexpr char TABLE_TITLE[] =
 inline constexpr char TABLE_SHAPE[] =
     "groove radius %.*f %s, tool diameter %.*f %s, path radius (groove radius - tool radius) %.*f "
     "%s\n";
+inline constexpr char TABLE_TITLE_CONVEX[] =
+    "groove-plan " GROOVE_VERSION_TEXT ": plunge stops of a convex form\n";
+inline constexpr char TABLE_TITLE_BALL[] =
+    "groove-plan " GROOVE_VERSION_TEXT ": plunge stops of a ball on the end of a bar\n";
+inline constexpr char TABLE_SHAPE_CONVEX[] =
+    "form radius %.*f %s, tool diameter %.*f %s, path radius (form radius + tool radius) %.*f "
+    "%s\n";
+inline constexpr char CONVEX_SWEEP[] =
+    "one sweep over the convex arc from %.*f to %.*f deg, the nose centre from %.*f to %.*f deg";
+inline constexpr char TABLE_CONVEX_CORNERS[] =
+    "at an end below the crown the nose stops on the part's level beyond it, and leaves its own "
+    "radius in that inside corner\n";
+inline constexpr char TABLE_AXES_CONVEX[] =
+    "x: the nose centre's lateral position from the form's centre line, + toward the first "
+    "edge; doc: the tip's depth below the stock's surface (the form's top, %.*f %s above the "
+    "arc's centre); cusp: the ridge left standing outside the arc toward the next row\n";
+inline constexpr char TABLE_PLACEMENT_CONVEX[] =
+    "%s %.*f %s at the form's top, arc centre %.*f %s below it, form's centre line at Z %.*f\n";
+inline constexpr char TABLE_PLACEMENT_BALL[] =
+    "a bar of diameter %.*f %s, the ball's centre on its axis at Z %.*f, the free end toward +Z, "
+    "a neck of diameter %.*f %s\n";
+inline constexpr char TABLE_Z_RULE_CONVEX[] =
+    "Z: %s, the form's centre line's Z + x (the first edge toward +Z); X: the tip's %s\n";
 inline constexpr char TABLE_STEP_X[] = "steps: %.*f %s of x (given %s%s), %s";
 inline constexpr char TABLE_STEP_DEG[] = "steps: %.*f deg (given %s%s), %s";
 inline constexpr char TABLE_STEP_CUSP[] =
@@ -412,6 +454,15 @@ inline constexpr char HELP_FLANKS[] = "one (edge to centre) or both (edge to far
 inline constexpr char HELP_FROM_DEG[] =
     "a part arc from angle A (0 first edge, 90 centre line, 180 far edge; needs --to-deg)";
 inline constexpr char HELP_TO_DEG[] = "a part arc to angle B, above A (needs --from-deg)";
+inline constexpr char HELP_SHAPE[] =
+    "groove (concave: the material inside the arc) or convex (a bead, a bull nose: the material "
+    "outside it, the stock's surface at the form's top) (default groove)";
+inline constexpr char HELP_BALL[] =
+    "a whole ball of diameter D on the end of a bar as thick, its centre on the axis at --zc, "
+    "the free end toward +Z (convex; sets the radius and the bar)";
+inline constexpr char HELP_NECK[] =
+    "with --ball: the stem's diameter at the chuck side (default D / 2; at least the tool's "
+    "diameter, below D)";
 inline constexpr char HELP_COUNT[] = "cut N grooves alike, --pitch apart (default 1)";
 inline constexpr char HELP_PITCH[] =
     "distance from one groove's centre line to the next: at Z, Z - P, ... (negative: toward +Z)";

@@ -41,6 +41,9 @@ enum class option : std::uint8_t {
     flanks,
     from_deg,
     to_deg,
+    shape,
+    ball,
+    neck,
     groove_count,
     pitch,
     od,
@@ -126,6 +129,9 @@ constexpr option_spec OPTIONS[] = {
     {"--flanks", "--flanks", "FLANKS", "one,both", text::HELP_FLANKS, "one", ALL_BUT_CUTPATH, option::flanks, value_kind::word, number_rule::none, false},
     {"--from-deg", "--from-deg", "A", nullptr, text::HELP_FROM_DEG, nullptr, PART_ARC_FORMATS, option::from_deg, value_kind::value, number_rule::finite, false},
     {"--to-deg", "--to-deg", "B", nullptr, text::HELP_TO_DEG, nullptr, PART_ARC_FORMATS, option::to_deg, value_kind::value, number_rule::finite, false},
+    {"--shape", "--shape", "SHAPE", "groove,convex", text::HELP_SHAPE, "groove", ALL_BUT_CUTPATH, option::shape, value_kind::word, number_rule::none, false},
+    {"--ball", "--ball", "D", nullptr, text::HELP_BALL, nullptr, ALL_BUT_CUTPATH, option::ball, value_kind::value, number_rule::positive, false},
+    {"--neck", "--neck", "N", nullptr, text::HELP_NECK, nullptr, ALL_BUT_CUTPATH, option::neck, value_kind::value, number_rule::positive, false},
     {"--count", "--count", "N", nullptr, text::HELP_COUNT, nullptr, ALL_BUT_CUTPATH, option::groove_count, value_kind::value, number_rule::none, false},
     {"--pitch", "--pitch", "P", nullptr, text::HELP_PITCH, nullptr, ALL_BUT_CUTPATH, option::pitch, value_kind::value, number_rule::finite, false},
     {"--od", "--od", "D", nullptr, text::HELP_OD, nullptr, ALL_BUT_CUTPATH, option::od, value_kind::value, number_rule::positive, false},
@@ -540,6 +546,75 @@ int map_span(const command_line& line, plan_options& options) {
     return EXIT_WRITTEN;
 }
 
+// A convex form (--shape convex, or a whole ball with --ball): one sweep
+// over its arc, drawn and listed; no program is planned for it.
+int map_form(const command_line& line, plan_options& options) {
+    const bool ball = line.given(option::ball);
+    options.convex = ball || line.is(option::shape, "convex");
+    if (line.given(option::neck) && !ball) {
+        return refuse_with(EXIT_USAGE, text::NECK_NEEDS_BALL, line.text(option::neck).c_str());
+    }
+    if (!options.convex) return EXIT_WRITTEN;
+    if (ball && line.given(option::shape) && !line.is(option::shape, "convex")) {
+        return refuse_with(EXIT_USAGE, text::BALL_IS_CONVEX, line.text(option::shape).c_str());
+    }
+    // Its program would have to keep every approach and retract off the
+    // material standing outside the arc: not planned yet.
+    if (options.format == output_format::gcode) return refuse(EXIT_USAGE, text::CONVEX_NO_PROGRAM);
+    if (options.format == output_format::svg || options.format == output_format::dxf) {
+        return refuse_with(EXIT_USAGE, text::CONVEX_NOT_DRAWN, line.text(option::format).c_str());
+    }
+    for (const option other :
+         {option::flanks, option::centre_depth, option::groove_count, option::pitch}) {
+        if (line.given(other)) {
+            return refuse_with(EXIT_USAGE, text::NOT_WITH_CONVEX, spec(other).name,
+                               line.text(other).c_str());
+        }
+    }
+    // The options of a program's cutting and its time.
+    for (const option_spec& row : OPTIONS) {
+        if ((row.formats == TIMED || row.formats == CUTTING) && line.given(row.id)) {
+            return refuse_with(EXIT_USAGE, text::CONVEX_NOT_TIMED, row.name,
+                               line.text(row.id).c_str());
+        }
+    }
+    if (!ball) return EXIT_WRITTEN;
+    for (const option other :
+         {option::radius, option::od, option::bore, option::from_deg, option::to_deg}) {
+        if (line.given(other)) {
+            return refuse_with(EXIT_USAGE, text::NOT_WITH_BALL, spec(other).name,
+                               line.text(other).c_str());
+        }
+    }
+    int status = EXIT_WRITTEN;
+    double diameter = 0;
+    if (!read_number(line, option::ball, diameter, status)) return status;
+    options.neck = diameter / 2;
+    if (!read_given(line, option::neck, options.neck, status)) return status;
+    if (!(options.neck < diameter)) {
+        return refuse_with(EXIT_GEOMETRY, text::NECK_TOO_WIDE, options.neck,
+                           line.text(option::ball).c_str());
+    }
+    // A stem thinner than the nose that turns beside it.
+    if (options.neck < options.tool_diameter) {
+        return refuse_with(EXIT_GEOMETRY, text::NECK_BELOW_REACH, options.neck,
+                           options.tool_text.c_str());
+    }
+    options.ball = true;
+    options.ball_text = line.text(option::ball);
+    options.groove_radius = diameter / 2;
+    options.radius_text = options.ball_text;
+    // The bar is the ball's diameter, its axis through the ball's centre;
+    // the arc runs from the free end (toward +Z) round to the neck.
+    options.placed = true;
+    options.where.side = geometry::groove_side::outside;
+    options.where.diameter = diameter;
+    options.where.centre_depth = 0;
+    options.form_arc = {true, 0.0,
+                        180.0 - std::asin(options.neck / diameter) / geometry::RADIANS_PER_DEGREE};
+    return EXIT_WRITTEN;
+}
+
 // Several grooves alike: --count of them, --pitch apart along Z.
 int map_grooves(const command_line& line, plan_options& options) {
     int status = EXIT_WRITTEN;
@@ -632,6 +707,8 @@ int map_options(const command_line& line, plan_options& options) {
         options.decimals = static_cast<int>(decimals);
     }
     options.both_flanks = line.is(option::flanks, "both");
+    status = map_form(line, options);
+    if (status != EXIT_WRITTEN) return status;
     status = map_span(line, options);
     if (status != EXIT_WRITTEN) return status;
     status = map_grooves(line, options);

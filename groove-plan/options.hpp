@@ -38,10 +38,16 @@ struct plan_options {
     int tool_number = 1;
     int program_number = 1000;
     geometry::placement where{};
-    geometry::arc_span span{};     // --from-deg and --to-deg: a part arc
-    int groove_count = 1;          // --count grooves alike, --pitch apart
-    double pitch = 0;              // groove k's centre line at Z = zc - k * pitch
-    const char* output = nullptr;  // nullptr or "-": standard output
+    geometry::arc_span span{};  // --from-deg and --to-deg: a part arc
+    // A convex form (--shape convex or --ball): its arc is form_arc, the
+    // part arc's span or the whole half circle.
+    bool convex = false;
+    bool ball = false;              // --ball: a whole ball on the end of a bar
+    double neck = 0;                // --neck: the stem's diameter beside the ball
+    geometry::arc_span form_arc{};  // a ball's arc, free end to neck
+    int groove_count = 1;           // --count grooves alike, --pitch apart
+    double pitch = 0;               // groove k's centre line at Z = zc - k * pitch
+    const char* output = nullptr;   // nullptr or "-": standard output
     int decimals = 4;
     length_unit unit = length_unit::inch;
     stepping step_by = stepping::step_deg;
@@ -79,6 +85,7 @@ struct plan_options {
     std::string step_text;
     bool step_given = false;  // one of the step options given (else 5 degree steps)
     std::string pitch_text;
+    std::string ball_text;
 };
 
 // What parsing decided: run with the options, or stop with a status

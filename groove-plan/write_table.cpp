@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/convex.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/numbers.hpp"
@@ -69,12 +70,45 @@ void write_cycle_time(const groove_plan& plan, block_output::file& out) {
         options.rapid, plan.unit);
 }
 
+// Where a convex form stands on the bar; it has no program, so no time.
+void write_convex_placement(const groove_plan& plan, block_output::file& out) {
+    const int decimals = plan.options.decimals;
+    const char* unit = plan.unit;
+    const geometry::placement& where = plan.options.where;
+    if (plan.options.ball) {
+        block_output::print(out, text::TABLE_PLACEMENT_BALL, decimals, where.diameter, unit,
+                            decimals, where.centre_z, decimals, plan.options.neck, unit);
+    } else {
+        block_output::print(out, text::TABLE_PLACEMENT_CONVEX,
+                            where.side == geometry::groove_side::bore ? text::BORE_DIAMETER
+                                                                      : text::OUTSIDE_DIAMETER,
+                            decimals, where.diameter, unit, decimals,
+                            geometry::convex_surface_height(plan.shape, plan.stops.arc), unit,
+                            decimals, where.centre_z);
+    }
+    const char* dial =
+        where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
+    block_output::print(out, text::TABLE_Z_RULE_CONVEX,
+                        z_reference_text(where.reference, text::TABLE_Z_OF), dial);
+    block_output::print(out, text::TABLE_MOVES, dial);
+}
+
 void write_header(const groove_plan& plan, block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
-    block_output::print(out, text::TABLE_TITLE);
-    block_output::print(out, text::TABLE_SHAPE, decimals, plan.shape.groove_radius, unit, decimals,
-                        plan.options.tool_diameter, unit, decimals, plan.shape.path_radius(), unit);
+    const bool convex = plan.options.convex;
+    if (convex) {
+        block_output::print(out,
+                            plan.options.ball ? text::TABLE_TITLE_BALL : text::TABLE_TITLE_CONVEX);
+        block_output::print(out, text::TABLE_SHAPE_CONVEX, decimals, plan.shape.groove_radius, unit,
+                            decimals, plan.options.tool_diameter, unit, decimals,
+                            geometry::convex_path_radius(plan.shape), unit);
+    } else {
+        block_output::print(out, text::TABLE_TITLE);
+        block_output::print(out, text::TABLE_SHAPE, decimals, plan.shape.groove_radius, unit,
+                            decimals, plan.options.tool_diameter, unit, decimals,
+                            plan.shape.path_radius(), unit);
+    }
     char steps[LINE_SIZE];
     describe_steps(plan, steps, sizeof steps);
     block_output::print(out, text::TABLE_STEP_LINE, steps, plan.stops.stop_count());
@@ -85,7 +119,13 @@ void write_header(const groove_plan& plan, block_output::file& out) {
                             unit, decimals, groove_centre_z(options, 0), decimals,
                             groove_centre_z(options, last));
     }
-    block_output::print(out, text::TABLE_AXES);
+    if (convex) {
+        block_output::print(out, text::TABLE_CONVEX_CORNERS);
+        block_output::print(out, text::TABLE_AXES_CONVEX, decimals,
+                            geometry::convex_surface_height(plan.shape, plan.stops.arc), unit);
+    } else {
+        block_output::print(out, text::TABLE_AXES);
+    }
     if (!geometry::leaves_gaps(plan.stops)) {
         block_output::print(out, text::TABLE_NO_CUSP);
     } else {
@@ -106,6 +146,10 @@ void write_header(const groove_plan& plan, block_output::file& out) {
         }
     }
     if (!plan.options.placed) return;
+    if (convex) {
+        write_convex_placement(plan, out);
+        return;
+    }
     const geometry::placement& where = plan.options.where;
     const bool bore = where.side == geometry::groove_side::bore;
     // A part arc's centre lies above the surface through its shallower end.
@@ -130,7 +174,12 @@ void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
     const geometry::stop_plan& stops = plan.stops;
     char part_arc[2 * NUMBER_SIZE];
     const char* flanks = options.both_flanks ? text::BOTH_FLANKS : text::ONE_FLANK;
-    if (stops.span.part) {
+    if (stops.convex) {
+        conio::format(part_arc, sizeof part_arc, text::CONVEX_SWEEP, ANGLE_DECIMALS,
+                      stops.arc.from_deg, ANGLE_DECIMALS, stops.arc.to_deg, ANGLE_DECIMALS,
+                      stops.span.from_deg, ANGLE_DECIMALS, stops.span.to_deg);
+        flanks = part_arc;
+    } else if (stops.span.part) {
         conio::format(part_arc, sizeof part_arc, text::PART_ARC_SWEEP, ANGLE_DECIMALS,
                       stops.span.from_deg, ANGLE_DECIMALS, stops.span.to_deg, options.decimals,
                       -options.where.centre_depth, plan.unit);
