@@ -15,7 +15,7 @@ namespace {
 
 namespace text = plan_messages;
 
-constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr const double* POWERS_OF_TEN = GRID_SCALES;
 // Beyond this many units of the last decimal a double no longer holds
 // every one of them.
 constexpr double EXACT_UNITS = 4503599627370496.0;  // 2^52
@@ -65,12 +65,6 @@ double slowest_rpm(const groove_plan& plan, double largest_fed_at) {
 }
 
 }  // namespace
-
-double on_grid(double value, int decimals) {
-    const double scale = POWERS_OF_TEN[decimals];
-    const double rounded = std::round(value * scale) / scale;
-    return rounded == 0.0 ? 0.0 : rounded;
-}
 
 namespace {
 

@@ -6,6 +6,7 @@
 // state its cycle time.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,9 +14,17 @@
 
 namespace plan {
 
+// The units of each number of printed decimals in one unit of length.
+inline constexpr double GRID_SCALES[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
 // A length rounded to the printed decimals, never a negative zero: what a
-// control reads from the program's text.
-double on_grid(double value, int decimals);
+// control reads from the program's text. Inline: every move's coordinates
+// pass through it.
+inline double on_grid(double value, int decimals) {
+    const double scale = GRID_SCALES[decimals];
+    const double rounded = std::round(value * scale) / scale;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
 
 struct program_frame {
     double clearance_x;  // the tip's diameter clear of the surface

@@ -115,6 +115,7 @@ public:
           where_(plan.options.where),
           sink_(sink),
           decimals_(plan.options.decimals),
+          scale_(GRID_SCALES[plan.options.decimals]),
           outside_(plan.options.where.side == geometry::groove_side::outside),
           tool_(plan.shape.tool_radius),
           clearance_x_(frame_of(plan).clearance_x),
@@ -136,10 +137,9 @@ public:
     // A tip diameter rounded away from the part, so that rounding never
     // takes from the room left above the material.
     double tip_x_away(double doc) const {
-        const double scale = std::pow(10.0, decimals_);
-        const double exact = geometry::tip_diameter(where_, doc) * scale;
+        const double exact = geometry::tip_diameter(where_, doc) * scale_;
         const double rounded = (outside_ ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
-        return on_grid(rounded / scale, decimals_);
+        return on_grid(rounded / scale_, decimals_);
     }
     // The tip's depth below O at a diameter.
     double doc_of(double x) const {
@@ -184,12 +184,9 @@ public:
     // The nose centre's lateral place at a printed Z.
     double lateral_of(double z) const { return z - geometry::stop_z(where_, tool_, 0.0); }
 
-    // The tip's depth where a nose coming down at a lateral place (as it
-    // is printed) first meets what the cuts left, worked out from the cuts
-    // as they were printed: the last few, or with first_cuts the first two.
-    double contact_doc(double lateral, bool first_cuts = false) const {
-        return contact_doc_at(z_of(lateral), first_cuts);
-    }
+    // The tip's depth where a nose coming down at a printed Z first meets
+    // what the cuts left, worked out from the cuts as they were printed:
+    // the last few, or with first_cuts the first two.
     double contact_doc_at(double z, bool first_cuts) const {
         const geometry::plunge_cut* cuts = first_cuts ? first_ : recent_;
         const std::uint32_t count = first_cuts ? std::min(cuts_made_, 2U) : recent_count_;
@@ -203,8 +200,9 @@ public:
     // so that the rounding never cuts into what the finish is to take.
     void plunge(double lateral, double bottom_doc, move_kind kind, bool shallow,
                 bool first_cuts = false) {
-        const double contact_doc = this->contact_doc(lateral, first_cuts);
-        rapid_z(z_of(lateral));
+        const double z = z_of(lateral);
+        const double contact_doc = contact_doc_at(z, first_cuts);
+        rapid_z(z);
         if (contact_doc >= bottom_doc - NOTHING_LEFT) return;
         const double entry = tip_x_away(contact_doc - options_.approach);
         if (deeper(entry, x_)) rapid_x(entry);
@@ -251,7 +249,9 @@ private:
         move.chord = chord;
         move.z = z;
         move.x = x;
-        move.length = std::isnan(z_) ? std::fabs(x - x_) / 2 : std::hypot(z - z_, (x - x_) / 2);
+        // hypot(0, v) is |v| exactly; most moves run along X alone.
+        move.length = std::isnan(z_) || z == z_ ? std::fabs(x - x_) / 2
+                                                : std::hypot(z - z_, (x - x_) / 2);
         move.air = std::min(air, move.length);
         take(move);
     }
@@ -271,6 +271,7 @@ private:
     const geometry::placement& where_;
     move_sink& sink_;
     int decimals_;
+    double scale_;  // units of the last decimal in one of length
     bool outside_;
     double tool_;
     double clearance_x_;

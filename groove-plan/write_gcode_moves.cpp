@@ -4,7 +4,10 @@
 // (I a radius value); a dwell is G04 P in milliseconds on a Fanuc-type
 // control, G4 P in seconds elsewhere.
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
+#include "conio/compiled_format.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/program_moves.hpp"
@@ -17,6 +20,50 @@ namespace {
 namespace text = plan_messages;
 
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
+
+// A block's format with every length's decimals ('*') set to a number, so
+// that it compiles to the quick writers: the blocks of the plunges are
+// nearly the whole program.
+template <conio::format_string Text, int Decimals>
+constexpr auto with_decimals() {
+    conio::format_string<sizeof Text.text> fixed = Text;
+    for (std::size_t at = 0; at + 1 < sizeof fixed.text; ++at) {
+        if (fixed.text[at] == '.' && fixed.text[at + 1] == '*') {
+            fixed.text[at + 1] = static_cast<char>('0' + Decimals);
+        }
+    }
+    return fixed;
+}
+
+constexpr int MOST_QUICK_DECIMALS = 9;
+
+template <conio::format_string Text, int... Decimals, typename... Values>
+bool print_quick(block_output::file& out, int decimals,
+                 std::integer_sequence<int, Decimals...> /*decimals*/, const Values&... values) {
+    return ((decimals == Decimals &&
+             (block_output::print(out, conio::compiled_format<with_decimals<Text, Decimals>()>{},
+                                  values...),
+              true)) ||
+            ...);
+}
+
+// Prints a block of one or two lengths, each with `decimals`: the same
+// text as block_output::print(out, Text, decimals, value, ...).
+template <conio::format_string Text>
+void print_block(block_output::file& out, int decimals, double value) {
+    constexpr auto ALL = std::make_integer_sequence<int, MOST_QUICK_DECIMALS + 1>{};
+    if (!print_quick<Text>(out, decimals, ALL, value)) {
+        block_output::print(out, Text.text, decimals, value);
+    }
+}
+
+template <conio::format_string Text>
+void print_block(block_output::file& out, int decimals, double first, double second) {
+    constexpr auto ALL = std::make_integer_sequence<int, MOST_QUICK_DECIMALS + 1>{};
+    if (!print_quick<Text>(out, decimals, ALL, first, second)) {
+        block_output::print(out, Text.text, decimals, first, decimals, second);
+    }
+}
 
 }  // namespace
 
@@ -52,13 +99,11 @@ double write_moves(const groove_plan& plan, block_output::file& out, double star
         switch (move.kind) {
             case move_kind::rapid:
             case move_kind::peck_retract:
-                if (move.z != z)
-                    block_output::print(out, text::GCODE_RAPID_Z, decimals, at(move.z));
-                if (move.x != x)
-                    block_output::print(out, text::GCODE_RAPID_X, decimals, at(move.x));
+                if (move.z != z) print_block<text::GCODE_RAPID_Z>(out, decimals, at(move.z));
+                if (move.x != x) print_block<text::GCODE_RAPID_X>(out, decimals, at(move.x));
                 break;
             case move_kind::feed:
-                block_output::print(out, text::GCODE_FEED_X, decimals, at(move.x), decimals, feed);
+                print_block<text::GCODE_FEED_X>(out, decimals, at(move.x), feed);
                 break;
             case move_kind::finish:
                 if (move.arc) {
