@@ -250,8 +250,8 @@ private:
         move.z = z;
         move.x = x;
         // hypot(0, v) is |v| exactly; most moves run along X alone.
-        move.length = std::isnan(z_) || z == z_ ? std::fabs(x - x_) / 2
-                                                : std::hypot(z - z_, (x - x_) / 2);
+        move.length =
+            std::isnan(z_) || z == z_ ? std::fabs(x - x_) / 2 : std::hypot(z - z_, (x - x_) / 2);
         move.air = std::min(air, move.length);
         take(move);
     }
@@ -489,32 +489,37 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
 
 }  // namespace
 
+move_counter::move_counter(const groove_plan& plan, double start_z)
+    : x_(frame_of(plan).clearance_x) {
+    totals_.end_z = start_z;
+}
+
+void move_counter::add(const program_move& move) {
+    ++totals_.moves;
+    totals_.end_z = move.z;
+    if (move.kind == move_kind::feed || move.kind == move_kind::finish) {
+        totals_.largest_fed_at = totals_.feeds++ == 0 ? x_ : std::max(totals_.largest_fed_at, x_);
+    }
+    x_ = move.x;
+    switch (move.kind) {
+        case move_kind::rapid:
+        case move_kind::peck_retract: totals_.rapid += move.length; break;
+        case move_kind::feed:
+            totals_.cutting_feed += move.length;
+            totals_.cutting_air += move.air;
+            break;
+        case move_kind::finish:
+            totals_.finish_feed += move.length;
+            totals_.finish_air += move.air;
+            break;
+        case move_kind::dwell: totals_.dwell_seconds += move.seconds; break;
+    }
+}
+
 move_totals total_moves(const groove_plan& plan, double start_z) {
-    move_totals totals{};
-    totals.end_z = start_z;
-    double x = frame_of(plan).clearance_x;
-    visit_moves(plan, start_z, [&totals, &x](const program_move& move) {
-        ++totals.moves;
-        totals.end_z = move.z;
-        if (move.kind == move_kind::feed || move.kind == move_kind::finish) {
-            totals.largest_fed_at = totals.feeds++ == 0 ? x : std::max(totals.largest_fed_at, x);
-        }
-        x = move.x;
-        switch (move.kind) {
-            case move_kind::rapid:
-            case move_kind::peck_retract: totals.rapid += move.length; break;
-            case move_kind::feed:
-                totals.cutting_feed += move.length;
-                totals.cutting_air += move.air;
-                break;
-            case move_kind::finish:
-                totals.finish_feed += move.length;
-                totals.finish_air += move.air;
-                break;
-            case move_kind::dwell: totals.dwell_seconds += move.seconds; break;
-        }
-    });
-    return totals;
+    move_counter counter(plan, start_z);
+    visit_moves(plan, start_z, [&counter](const program_move& move) { counter.add(move); });
+    return counter.totals();
 }
 
 }  // namespace plan

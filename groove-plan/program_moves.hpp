@@ -80,4 +80,17 @@ struct move_totals {
 
 move_totals total_moves(const groove_plan& plan, double start_z);
 
+// Adds the moves up as they come, from the clearance diameter at start_z:
+// what total_moves gives, for a caller that visits the moves itself.
+class move_counter {
+public:
+    move_counter(const groove_plan& plan, double start_z);
+    void add(const program_move& move);
+    const move_totals& totals() const { return totals_; }
+
+private:
+    move_totals totals_{};
+    double x_;  // where the last move left the tip
+};
+
 }  // namespace plan

@@ -285,8 +285,8 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     const program_frame& frame = program.frame;
     // Without a face the cutting starts over its first cut; it ends in
     // front of the face when that is known, else over the last cut.
-    const double start_z = cutting_start_z(frame);
-    const move_totals moves = total_moves(plan, start_z);
+    held_text cutting;
+    const move_totals moves = write_moves(plan, cutting, cutting_start_z(frame));
     const double end_z = frame.has_front ? frame.front_z : moves.end_z;
     if (program.fanuc) {
         block_output::print(out, text::GCODE_PERCENT);
@@ -305,7 +305,7 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     } else {
         program.rapid_x(frame.clearance_x);
     }
-    write_moves(plan, out, start_z);
+    cutting.write_to(out);
     if (frame.has_front) program.rapid_z(frame.front_z);
     write_end(program, end_z);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "conio/compiled_format.hpp"
+#include "groove-plan/held_text.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/program_moves.hpp"
@@ -38,36 +39,35 @@ constexpr auto with_decimals() {
 constexpr int MOST_QUICK_DECIMALS = 9;
 
 template <conio::format_string Text, int... Decimals, typename... Values>
-bool print_quick(block_output::file& out, int decimals,
-                 std::integer_sequence<int, Decimals...> /*decimals*/, const Values&... values) {
-    return ((decimals == Decimals &&
-             (block_output::print(out, conio::compiled_format<with_decimals<Text, Decimals>()>{},
-                                  values...),
-              true)) ||
-            ...);
+bool print_quick(held_text& out, int decimals, std::integer_sequence<int, Decimals...> /*decimals*/,
+                 const Values&... values) {
+    return (
+        (decimals == Decimals &&
+         (out.print(conio::compiled_format<with_decimals<Text, Decimals>()>{}, values...), true)) ||
+        ...);
 }
 
 // Prints a block of one or two lengths, each with `decimals`: the same
 // text as block_output::print(out, Text, decimals, value, ...).
 template <conio::format_string Text>
-void print_block(block_output::file& out, int decimals, double value) {
+void print_block(held_text& out, int decimals, double value) {
     constexpr auto ALL = std::make_integer_sequence<int, MOST_QUICK_DECIMALS + 1>{};
     if (!print_quick<Text>(out, decimals, ALL, value)) {
-        block_output::print(out, Text.text, decimals, value);
+        out.print(Text.text, decimals, value);
     }
 }
 
 template <conio::format_string Text>
-void print_block(block_output::file& out, int decimals, double first, double second) {
+void print_block(held_text& out, int decimals, double first, double second) {
     constexpr auto ALL = std::make_integer_sequence<int, MOST_QUICK_DECIMALS + 1>{};
     if (!print_quick<Text>(out, decimals, ALL, first, second)) {
-        block_output::print(out, Text.text, decimals, first, decimals, second);
+        out.print(Text.text, decimals, first, decimals, second);
     }
 }
 
 }  // namespace
 
-double write_moves(const groove_plan& plan, block_output::file& out, double start_z) {
+move_totals write_moves(const groove_plan& plan, held_text& out, double start_z) {
     const plan_options& options = plan.options;
     const int decimals = options.decimals;
     const bool fanuc = options.dialect == gcode_dialect::fanuc;
@@ -76,25 +76,25 @@ double write_moves(const groove_plan& plan, block_output::file& out, double star
     const auto at = [decimals](double value) { return on_grid(value, decimals); };
     double z = start_z;
     double x = frame_of(plan).clearance_x;
+    move_counter counter(plan, start_z);
     if (options.strategy == cut_strategy::rough_finish) {
-        block_output::print(out, text::GCODE_ROUGHING_START);
+        out.print(text::GCODE_ROUGHING_START);
     }
     const chord_plan chords = chord_plan_of(plan);
     const bool arc_drawn = finish_arc_of(plan).drawn;
     visit_moves(plan, start_z, [&](const program_move& move) {
+        counter.add(move);
         if (move.groove_start > 0) {
-            block_output::print(out, text::GCODE_GROOVE_START, move.groove_start,
-                                options.groove_count, decimals,
-                                at(groove_centre_z(options, move.groove_start - 1)));
+            out.print(text::GCODE_GROOVE_START, move.groove_start, options.groove_count, decimals,
+                      at(groove_centre_z(options, move.groove_start - 1)));
             if (move.groove_start > 1 && options.strategy == cut_strategy::rough_finish) {
-                block_output::print(out, text::GCODE_ROUGHING_START);
+                out.print(text::GCODE_ROUGHING_START);
             }
         }
         if (move.finish_start) {
-            block_output::print(
-                out, plan.stops.span.part ? text::GCODE_FINISH_PART_PASS : text::GCODE_FINISH_PASS,
-                move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
-            if (!arc_drawn) block_output::print(out, text::GCODE_NO_FINISH);
+            out.print(plan.stops.span.part ? text::GCODE_FINISH_PART_PASS : text::GCODE_FINISH_PASS,
+                      move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
+            if (!arc_drawn) out.print(text::GCODE_NO_FINISH);
         }
         switch (move.kind) {
             case move_kind::rapid:
@@ -107,36 +107,35 @@ double write_moves(const groove_plan& plan, block_output::file& out, double star
                 break;
             case move_kind::finish:
                 if (move.arc) {
-                    block_output::print(out, text::GCODE_FINISH_ARC, move.clockwise ? "G2" : "G3",
-                                        decimals, at(move.x), decimals, at(move.z), decimals,
-                                        at((move.centre_x - x) / 2), decimals,
-                                        at(move.centre_z - z), decimals, finish_feed);
+                    out.print(text::GCODE_FINISH_ARC, move.clockwise ? "G2" : "G3", decimals,
+                              at(move.x), decimals, at(move.z), decimals,
+                              at((move.centre_x - x) / 2), decimals, at(move.centre_z - z),
+                              decimals, finish_feed);
                 } else if (!move.chord) {
-                    block_output::print(out, text::GCODE_FINISH_FEED_X, decimals, at(move.x),
-                                        decimals, finish_feed);
+                    out.print(text::GCODE_FINISH_FEED_X, decimals, at(move.x), decimals,
+                              finish_feed);
                 } else {
                     if (move.chords > 0) {
-                        block_output::print(out, text::GCODE_CHORDS, move.chords, decimals + 2,
-                                            chords.bound);
+                        out.print(text::GCODE_CHORDS, move.chords, decimals + 2, chords.bound);
                     }
-                    block_output::print(out, text::GCODE_FINISH_CHORD, decimals, at(move.z),
-                                        decimals, at(move.x), decimals, finish_feed);
+                    out.print(text::GCODE_FINISH_CHORD, decimals, at(move.z), decimals, at(move.x),
+                              decimals, finish_feed);
                 }
                 break;
             case move_kind::dwell:
                 if (fanuc) {
-                    block_output::print(
-                        out, text::GCODE_DWELL_FANUC,
+                    out.print(
+                        text::GCODE_DWELL_FANUC,
                         static_cast<int>(std::lround(move.seconds * MILLISECONDS_PER_SECOND)));
                 } else {
-                    block_output::print(out, text::GCODE_DWELL_SECONDS, move.seconds);
+                    out.print(text::GCODE_DWELL_SECONDS, move.seconds);
                 }
                 break;
         }
         z = move.z;
         x = move.x;
     });
-    return z;
+    return counter.totals();
 }
 
 }  // namespace plan

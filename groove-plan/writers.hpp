@@ -5,16 +5,20 @@
 
 #include "block_output/block_output.hpp"
 #include "groove-plan/groove_plan.hpp"
+#include "groove-plan/held_text.hpp"
 #include "groove-plan/messages.hpp"
 
 namespace plan {
+
+struct move_totals;
 
 void write_table(const groove_plan& plan, block_output::file& out);
 void write_csv(const groove_plan& plan, block_output::file& out);
 void write_gcode(const groove_plan& plan, block_output::file& out);
 // The G-code of the cutting, from the clearance diameter at start_z to the
-// last retract; gives the Z where it leaves the tool.
-double write_moves(const groove_plan& plan, block_output::file& out, double start_z);
+// last retract, held for the header that states its time; gives the
+// totals of its moves, where it leaves the tool among them.
+move_totals write_moves(const groove_plan& plan, held_text& out, double start_z);
 void write_svg(const groove_plan& plan, block_output::file& out);
 void write_cutpath(const groove_plan& plan, block_output::file& out);
 void write_dxf(const groove_plan& plan, block_output::file& out);
