@@ -288,6 +288,12 @@ double convex_ridge_along(const stop_plan& plan, const stop* stops, std::uint32_
     });
 }
 
+double convex_gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
+    const gap_centres found = centres_around(plan, gap);
+    return ridge_over(plan.shape, convex_surface_height(plan.shape, plan.arc), found.count,
+                      direction_deg, [&](std::uint32_t index) { return found.around[index]; });
+}
+
 ridge convex_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
     const groove_shape& shape = plan.shape;
     const double top = convex_surface_height(shape, plan.arc);

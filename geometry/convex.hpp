@@ -67,6 +67,10 @@ ridge convex_two_nose_cusp(const groove_shape& shape, double half_angle_deg);
 double convex_ridge_along(const stop_plan& plan, const stop* stops, std::uint32_t count,
                           double direction_deg);
 
+// The ridge along one direction inside a gap, as convex_gap_cusp measures
+// it.
+double convex_gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg);
+
 // The cusp of the gap between stop gap and gap + 1.
 ridge convex_gap_cusp(const stop_plan& plan, std::uint32_t gap);
 

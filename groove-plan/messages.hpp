@@ -78,8 +78,6 @@ inline constexpr char BALL_IS_CONVEX[] = "--shape %s: --ball D turns a convex fo
 inline constexpr char CONVEX_NO_PROGRAM[] =
     "-f gcode: no program is written for a convex form yet (its approaches and retracts would "
     "have to keep off the material standing outside the arc); give -f table, csv, svg or dxf";
-inline constexpr char CONVEX_NOT_DRAWN[] =
-    "-f %s: a convex form is not drawn yet; give -f table or csv";
 inline constexpr char NOT_WITH_CONVEX[] =
     "%s %s: a convex form is one form, cut as one sweep over its arc";
 inline constexpr char CONVEX_NOT_TIMED[] =
@@ -139,7 +137,7 @@ inline constexpr char TABLE_SHAPE_CONVEX[] =
     "form radius %.*f %s, tool diameter %.*f %s, path radius (form radius + tool radius) %.*f "
     "%s\n";
 inline constexpr char CONVEX_SWEEP[] =
-    "one sweep over the convex arc from %.*f to %.*f deg, the nose centre from %.*f to %.*f deg";
+    "the convex arc from %.*f to %.*f deg (the nose from %.*f to %.*f)";
 inline constexpr char TABLE_CONVEX_CORNERS[] =
     "at an end below the crown the nose stops on the part's level beyond it, and leaves its own "
     "radius in that inside corner\n";
@@ -349,12 +347,16 @@ inline constexpr char TIME_TOO_LONG[] = "over 1000000 h";
 inline constexpr char TIME_TOO_LONG_UPPER[] = "OVER 1000000 H";
 
 // The SVG picture: its coordinates at 2 decimals.
-inline constexpr char SVG_START[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.2f\" height=\"%.2f\" "
+#define GROOVE_PLAN_SVG_HEAD                                                                    \
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"                                              \
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.2f\" height=\"%.2f\" " \
     "viewBox=\"0 0 %.2f %.2f\">\n"
-    "<title>groove-plan: section of the groove</title>\n"
-    "<rect x=\"0\" y=\"0\" width=\"%.2f\" height=\"%.2f\" fill=\"#ffffff\"/>\n";
+#define GROOVE_PLAN_SVG_BACKGROUND \
+    "<rect x=\"0\" y=\"0\" width=\"%.2f\" height=\"%.2f\" fill=\"#ffffff\"/>\n"
+inline constexpr char SVG_START[] = GROOVE_PLAN_SVG_HEAD
+    "<title>groove-plan: section of the groove</title>\n" GROOVE_PLAN_SVG_BACKGROUND;
+inline constexpr char SVG_START_HEAD[] = GROOVE_PLAN_SVG_HEAD;
+inline constexpr char SVG_START_BACKGROUND[] = GROOVE_PLAN_SVG_BACKGROUND;
 inline constexpr char SVG_PART[] =
     "<path d=\"M %.2f %.2f L %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f L %.2f %.2f L %.2f "
     "%.2f L %.2f %.2f L %.2f %.2f Z\" "
@@ -397,26 +399,53 @@ inline constexpr char SVG_LEGEND_GROOVES[] =
     "%d grooves alike, pitch %.*f %s, centre lines from Z %.*f to Z %.*f";
 inline constexpr char SVG_LEGEND_TIME[] = "cycle time about %s";
 inline constexpr char SVG_END[] = "</svg>\n";
+inline constexpr char SVG_CONVEX_TITLE[] =
+    "<title>groove-plan: section of the convex form</title>\n";
+inline constexpr char SVG_CONVEX_PART[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f L %.2f %.2f L %.2f %.2f L %.2f "
+    "%.2f Z\" fill=\"#c8ccd2\" stroke=\"#30343a\" stroke-width=\"1.5\"/>\n";
+inline constexpr char SVG_CONVEX_STOCK[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f\" fill=\"none\" stroke=\"#30343a\" stroke-width=\"0.8\" "
+    "stroke-dasharray=\"8 4\"/>\n";
+inline constexpr char SVG_CONVEX_AXIS[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.8\" "
+    "stroke-dasharray=\"12 3 2 3\"/>\n";
+inline constexpr char SVG_CONVEX_ARC_BACK[] = "A %.2f %.2f 0 0 1 %.2f %.2f Z ";
+inline constexpr char SVG_LEGEND_CONVEX_SHAPE[] =
+    "form radius %.*f %s, tool diameter %.*f %s, path radius (form radius + tool radius) %.*f %s";
+inline constexpr char SVG_LEGEND_CONVEX_KEY[] =
+    "grey: the part; dashed: the stock's surface%s, %.*f %s above the arc's centre";
+inline constexpr char SVG_LEGEND_CONVEX_AXIS[] = " (dash-dot: the spindle's axis)";
+inline constexpr char SVG_LEGEND_BALL[] =
+    "a %.*f %s bar, the ball's centre on its axis at Z %.*f, the free end (right) toward +Z; "
+    "neck diameter %.*f %s";
+inline constexpr char SVG_LEGEND_CONVEX_PLACEMENT[] =
+    "%s %.*f %s at the form's top, centre line at Z %.*f; a stop's Z is that + x (right: +Z)";
 
 // The DXF drawing (ASCII, R12): group codes right-aligned in three
 // columns, as the oldest readers take them.
+#define GROOVE_PLAN_DXF_HEADER                                                          \
+    "999\n%s\n"                                                                         \
+    "  0\nSECTION\n  2\nHEADER\n"                                                       \
+    "  9\n$ACADVER\n  1\nAC1009\n"                                                      \
+    "  9\n$INSUNITS\n 70\n%d\n"                                                         \
+    "  9\n$MEASUREMENT\n 70\n%d\n"                                                      \
+    "  9\n$LUNITS\n 70\n2\n"                                                            \
+    "  9\n$LUPREC\n 70\n%d\n"                                                           \
+    "  9\n$EXTMIN\n 10\n%s\n 20\n%s\n 30\n0.0\n"                                        \
+    "  9\n$EXTMAX\n 10\n%s\n 20\n%s\n 30\n0.0\n"                                        \
+    "  0\nENDSEC\n"                                                                     \
+    "  0\nSECTION\n  2\nTABLES\n"                                                       \
+    "  0\nTABLE\n  2\nLTYPE\n 70\n1\n"                                                  \
+    "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n" \
+    "  0\nENDTAB\n"                                                                     \
+    "  0\nTABLE\n  2\nLAYER\n 70\n%u\n"
 inline constexpr char DXF_START[] =
-    "999\ngroove-plan: groove radius %s %s, tool diameter %s %s, path radius %s %s, %u stops\n"
-    "999\n%s\n"
-    "  0\nSECTION\n  2\nHEADER\n"
-    "  9\n$ACADVER\n  1\nAC1009\n"
-    "  9\n$INSUNITS\n 70\n%d\n"
-    "  9\n$MEASUREMENT\n 70\n%d\n"
-    "  9\n$LUNITS\n 70\n2\n"
-    "  9\n$LUPREC\n 70\n%d\n"
-    "  9\n$EXTMIN\n 10\n%s\n 20\n%s\n 30\n0.0\n"
-    "  9\n$EXTMAX\n 10\n%s\n 20\n%s\n 30\n0.0\n"
-    "  0\nENDSEC\n"
-    "  0\nSECTION\n  2\nTABLES\n"
-    "  0\nTABLE\n  2\nLTYPE\n 70\n1\n"
-    "  0\nLTYPE\n  2\nCONTINUOUS\n 70\n0\n  3\nSolid line\n 72\n65\n 73\n0\n 40\n0.0\n"
-    "  0\nENDTAB\n"
-    "  0\nTABLE\n  2\nLAYER\n 70\n%u\n";
+    "999\ngroove-plan: groove radius %s %s, tool diameter %s %s, path radius %s %s, %u "
+    "stops\n" GROOVE_PLAN_DXF_HEADER;
+inline constexpr char DXF_START_CONVEX[] =
+    "999\ngroove-plan: convex form radius %s %s, tool diameter %s %s, path radius (form radius + "
+    "tool radius) %s %s, %u stops\n" GROOVE_PLAN_DXF_HEADER;
 inline constexpr char DXF_LAYER[] = "  0\nLAYER\n  2\n%s\n 70\n0\n 62\n%d\n  6\nCONTINUOUS\n";
 inline constexpr char DXF_ENTITIES[] = "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
 inline constexpr char DXF_LINE[] =
@@ -433,6 +462,18 @@ inline constexpr char DXF_FRAME_UNPLACED[] =
     "X lateral from the groove's centre line (+ toward the first edge), Y up from the arc's "
     "centre (the material below); layers GROOVE, SURFACE, TOOL_CENTRE (the nose centre's path), "
     "NOSE (the nose at each stop)";
+inline constexpr char DXF_FRAME_CONVEX_PLACED[] =
+    "X along the lathe's Z (a stop's Z is the form's centre line's Z plus x), Y the radius "
+    "from the spindle axis; layers FORM (the convex arc), SURFACE (the part's level beyond an "
+    "end), STOCK (the stock's surface at the form's top), TOOL_CENTRE (the nose centre's path), "
+    "NOSE (the nose at each stop)";
+inline constexpr char DXF_FRAME_CONVEX_UNPLACED[] =
+    "X lateral from the form's centre line (+ toward the first edge), Y up from the arc's "
+    "centre (the material to cut above the arc); layers FORM (the convex arc), SURFACE (the "
+    "part's level beyond an end), STOCK (the stock's surface at the form's top), TOOL_CENTRE "
+    "(the nose centre's path), NOSE (the nose at each stop)";
+inline constexpr char DXF_LAYER_FORM[] = "FORM";
+inline constexpr char DXF_LAYER_STOCK[] = "STOCK";
 inline constexpr char DXF_LAYER_ZERO[] = "0";
 inline constexpr char DXF_LAYER_GROOVE[] = "GROOVE";
 inline constexpr char DXF_LAYER_SURFACE[] = "SURFACE";

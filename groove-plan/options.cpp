@@ -561,9 +561,6 @@ int map_form(const command_line& line, plan_options& options) {
     // Its program would have to keep every approach and retract off the
     // material standing outside the arc: not planned yet.
     if (options.format == output_format::gcode) return refuse(EXIT_USAGE, text::CONVEX_NO_PROGRAM);
-    if (options.format == output_format::svg || options.format == output_format::dxf) {
-        return refuse_with(EXIT_USAGE, text::CONVEX_NOT_DRAWN, line.text(option::format).c_str());
-    }
     for (const option other :
          {option::flanks, option::centre_depth, option::groove_count, option::pitch}) {
         if (line.given(other)) {

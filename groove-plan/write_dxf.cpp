@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/convex.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/numbers.hpp"
 #include "groove-plan/writers.hpp"
@@ -195,9 +196,118 @@ void write_tool(const groove_plan& plan, const drawing_frame& first, dxf_writer&
     }
 }
 
+// A convex form's layers: its arc on FORM, the stock it is cut from on
+// STOCK.
+constexpr layer CONVEX_LAYERS[] = {{text::DXF_LAYER_ZERO, 7},        {text::DXF_LAYER_FORM, 7},
+                                   {text::DXF_LAYER_SURFACE, 8},     {text::DXF_LAYER_STOCK, 9},
+                                   {text::DXF_LAYER_TOOL_CENTRE, 5}, {text::DXF_LAYER_NOSE, 4}};
+
+// Where a point of a convex form's frame (lateral x, height up from the
+// arc's centre) lies in the drawing: higher is a larger radius outside, a
+// smaller one in a bore.
+struct convex_drawing {
+    double centre_x;
+    double centre_y;
+    double up;  // +1 or -1
+    double x(double lateral) const { return centre_x + lateral; }
+    double y(double height) const { return centre_y + up * height; }
+    // The drawing's counter-clockwise arc over the form's angles from..to.
+    void arc(dxf_writer& draw, const char* layer_name, double radius, double from_deg,
+             double to_deg) const {
+        if (up > 0) {
+            draw.arc(layer_name, x(0.0), y(0.0), radius, from_deg, to_deg);
+            return;
+        }
+        draw.arc(layer_name, x(0.0), y(0.0), radius, FULL_TURN_DEG - to_deg,
+                 from_deg == 0.0 ? FULL_TURN_DEG : FULL_TURN_DEG - from_deg);
+    }
+};
+
+convex_drawing convex_frame_of(const groove_plan& plan, double top_height) {
+    const plan_options& options = plan.options;
+    if (!options.placed) return {0.0, 0.0, 1.0};
+    const geometry::placement& where = options.where;
+    const double surface = where.diameter / 2;
+    if (where.side == geometry::groove_side::bore) {
+        return {where.centre_z, surface + top_height, -1.0};
+    }
+    return {where.centre_z, surface - top_height, 1.0};
+}
+
+// The form's arc, the part's level beyond each end (none beyond a ball's
+// free end: the axis), the stock, the nose centre's path and every nose.
+void write_convex(const groove_plan& plan, double top_height, dxf_writer& draw) {
+    const convex_drawing at = convex_frame_of(plan, top_height);
+    const double radius = plan.shape.groove_radius;
+    const double tool = plan.shape.tool_radius;
+    const geometry::arc_span& arc = plan.stops.arc;
+    const double from = arc.from_deg * geometry::RADIANS_PER_DEGREE;
+    const double to = arc.to_deg * geometry::RADIANS_PER_DEGREE;
+    const double beyond = SURFACE_BEYOND * radius;
+    const double first_x = radius * std::cos(from);
+    const double far_x = radius * std::cos(to);
+    at.arc(draw, text::DXF_LAYER_FORM, radius, arc.from_deg, arc.to_deg);
+    if (!plan.options.ball) {
+        const double level = at.y(radius * std::sin(from));
+        draw.line(text::DXF_LAYER_SURFACE, at.x(first_x), level, at.x(first_x + beyond), level);
+    }
+    const double far_level = at.y(radius * std::sin(to));
+    draw.line(text::DXF_LAYER_SURFACE, at.x(far_x - beyond), far_level, at.x(far_x), far_level);
+    draw.line(text::DXF_LAYER_STOCK, at.x(far_x - beyond), at.y(top_height), at.x(first_x + beyond),
+              at.y(top_height));
+    at.arc(draw, text::DXF_LAYER_TOOL_CENTRE, geometry::convex_path_radius(plan.shape),
+           plan.stops.span.from_deg, plan.stops.span.to_deg);
+    for (std::uint32_t index = 0; index < plan.stops.stop_count(); ++index) {
+        const geometry::stop stop = geometry::stop_at(plan.stops, index);
+        draw.circle(text::DXF_LAYER_NOSE, at.x(stop.x), at.y(top_height - stop.doc + tool), tool);
+    }
+}
+
+void write_convex_dxf(const groove_plan& plan, block_output::file& out) {
+    const plan_options& options = plan.options;
+    const bool metric = options.unit == length_unit::millimetre;
+    const double radius = plan.shape.groove_radius;
+    const double tool = plan.shape.tool_radius;
+    const double top_height = geometry::convex_surface_height(plan.shape, plan.stops.arc);
+    const convex_drawing at = convex_frame_of(plan, top_height);
+    dxf_writer draw(plan, out);
+    // The extents: the levels either side, from the lowest of them (a
+    // ball's axis) to above the noses at the top.
+    const geometry::arc_span& arc = plan.stops.arc;
+    const double beyond = SURFACE_BEYOND * radius;
+    const double low = radius * std::fmin(std::sin(arc.from_deg * geometry::RADIANS_PER_DEGREE),
+                                          std::sin(arc.to_deg * geometry::RADIANS_PER_DEGREE));
+    const double high = geometry::convex_path_radius(plan.shape) + tool;
+    const double left = at.x(radius * std::cos(arc.to_deg * geometry::RADIANS_PER_DEGREE) - beyond);
+    const double right =
+        at.x(radius * std::cos(arc.from_deg * geometry::RADIANS_PER_DEGREE) + beyond);
+    const double y_low = at.y(std::fmax(low, 0.0));
+    const double y_high = at.y(high);
+    const int decimals = options.decimals;
+    block_output::print(
+        out, text::DXF_START_CONVEX, fixed(radius, decimals).text, plan.unit,
+        fixed(options.tool_diameter, decimals).text, plan.unit,
+        fixed(geometry::convex_path_radius(plan.shape), decimals).text, plan.unit,
+        plan.stops.stop_count(),
+        options.placed ? text::DXF_FRAME_CONVEX_PLACED : text::DXF_FRAME_CONVEX_UNPLACED,
+        metric ? INSUNITS_MM : INSUNITS_INCH, metric ? MEASUREMENT_METRIC : MEASUREMENT_ENGLISH,
+        decimals, draw.length(left).text, draw.length(std::fmin(y_low, y_high)).text,
+        draw.length(right).text, draw.length(std::fmax(y_low, y_high)).text,
+        static_cast<unsigned>(std::size(CONVEX_LAYERS)));
+    for (const layer& each : CONVEX_LAYERS)
+        block_output::print(out, text::DXF_LAYER, each.name, each.colour);
+    block_output::print(out, text::DXF_ENTITIES);
+    write_convex(plan, top_height, draw);
+    block_output::print(out, text::DXF_END);
+}
+
 }  // namespace
 
 void write_dxf(const groove_plan& plan, block_output::file& out) {
+    if (plan.options.convex) {
+        write_convex_dxf(plan, out);
+        return;
+    }
     const plan_options& options = plan.options;
     const bool metric = options.unit == length_unit::millimetre;
     const drawing_frame at = frame_of(plan);

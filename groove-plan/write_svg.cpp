@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/convex.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/numbers.hpp"
@@ -116,10 +117,13 @@ void write_part_grooves(const groove_plan& plan, const frame& at, double bottom,
     block_output::print(out, text::SVG_PART_END, WIDTH, right_top, WIDTH, bottom, 0.0, bottom);
 }
 
-// Each gap's ridge as a filled shape between the groove's arc and the cut,
-// its height multiplied by the exaggeration.
-void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
-                  block_output::file& out) {
+// Each gap's ridge as a filled shape between the form's arc and the cut,
+// its height multiplied by the exaggeration: inward of a groove's arc
+// (depth_sign 1), outward of a convex one (-1, heights up).
+template <typename RidgeAlong>
+void write_ridge_shapes(const groove_plan& plan, const frame& at, double exaggeration,
+                        double depth_sign, const char* arc_back, RidgeAlong&& ridge_along,
+                        block_output::file& out) {
     const double radius = plan.shape.groove_radius;
     const std::uint32_t gaps = plan.stops.stop_count() - 1;
     const double r = radius * at.scale;
@@ -129,19 +133,44 @@ void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
         const double to = geometry::stop_at(plan.stops, gap + 1).angle_deg;
         for (int sample = 0; sample <= RIDGE_SAMPLES; ++sample) {
             const double direction = from + (to - from) * sample / RIDGE_SAMPLES;
-            const double height = sample == 0 || sample == RIDGE_SAMPLES
-                                      ? 0.0
-                                      : geometry::gap_ridge_along(plan.stops, gap, direction);
-            const double reach = radius - exaggeration * height;
+            const double height =
+                sample == 0 || sample == RIDGE_SAMPLES ? 0.0 : ridge_along(gap, direction);
+            const double reach = radius - depth_sign * exaggeration * height;
             const double radians = direction * geometry::RADIANS_PER_DEGREE;
             block_output::print(out, sample == 0 ? text::SVG_MOVE : text::SVG_LINE,
-                                at.px(reach * std::cos(radians)), at.py(reach * std::sin(radians)));
+                                at.px(reach * std::cos(radians)),
+                                at.py(depth_sign * reach * std::sin(radians)));
         }
         const double radians = from * geometry::RADIANS_PER_DEGREE;
-        block_output::print(out, text::SVG_ARC_BACK, r, r, at.px(radius * std::cos(radians)),
-                            at.py(radius * std::sin(radians)));
+        block_output::print(out, arc_back, r, r, at.px(radius * std::cos(radians)),
+                            at.py(depth_sign * radius * std::sin(radians)));
     }
     block_output::print(out, text::SVG_RIDGES_END);
+}
+
+void write_ridges(const groove_plan& plan, const frame& at, double exaggeration,
+                  block_output::file& out) {
+    write_ridge_shapes(
+        plan, at, exaggeration, 1.0, text::SVG_ARC_BACK,
+        [&plan](std::uint32_t gap, double direction) {
+            return geometry::gap_ridge_along(plan.stops, gap, direction);
+        },
+        out);
+}
+
+// The steps' line of the legend: how many, and the worst ridge.
+void format_steps_legend(const groove_plan& plan, char* line, std::size_t size) {
+    const geometry::worst_ridge& worst = plan.cusps.worst();
+    const int decimals = plan.options.decimals;
+    if (worst.at_centre_line) {
+        conio::format(line, size, text::SVG_LEGEND_STEPS_AT_CENTRE_LINE, plan.stops.stop_count(),
+                      decimals, worst.worst.height, plan.unit, worst.gap + 1);
+    } else if (plan.stops.stop_count() > 1) {
+        conio::format(line, size, text::SVG_LEGEND_STEPS, plan.stops.stop_count(), decimals,
+                      worst.worst.height, plan.unit, worst.gap + 1, worst.gap + 2);
+    } else {
+        conio::format(line, size, "%s", text::SVG_LEGEND_ONE_STOP);
+    }
 }
 
 void write_noses(const groove_plan& plan, const frame& at, block_output::file& out) {
@@ -167,8 +196,8 @@ void write_noses(const groove_plan& plan, const frame& at, block_output::file& o
     });
 }
 
-void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, double exaggeration,
-                  double top, block_output::file& out) {
+void write_legend(const groove_plan& plan, double exaggeration, double top,
+                  block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
     char line[LINE_SIZE];
@@ -207,15 +236,7 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     }
     describe_steps(plan, line, sizeof line);
     put();
-    if (worst.at_centre_line) {
-        conio::format(line, sizeof line, text::SVG_LEGEND_STEPS_AT_CENTRE_LINE,
-                      plan.stops.stop_count(), decimals, worst.worst.height, unit, worst.gap + 1);
-    } else if (plan.stops.stop_count() > 1) {
-        conio::format(line, sizeof line, text::SVG_LEGEND_STEPS, plan.stops.stop_count(), decimals,
-                      worst.worst.height, unit, worst.gap + 1, worst.gap + 2);
-    } else {
-        conio::format(line, sizeof line, "%s", text::SVG_LEGEND_ONE_STOP);
-    }
+    format_steps_legend(plan, line, sizeof line);
     put();
     conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, exaggeration);
     put();
@@ -228,9 +249,139 @@ void write_legend(const groove_plan& plan, const geometry::worst_ridge& worst, d
     }
 }
 
+// The part (the arc and the level beyond each end), the stock's surface
+// above it, and for a ball the axis.
+void write_convex_part(const groove_plan& plan, const frame& at, double top_height, double bottom,
+                       block_output::file& out) {
+    const double radius = plan.shape.groove_radius;
+    const geometry::arc_span& arc = plan.stops.arc;
+    const double from = arc.from_deg * geometry::RADIANS_PER_DEGREE;
+    const double to = arc.to_deg * geometry::RADIANS_PER_DEGREE;
+    // The far end lies to the left, the first end to the right.
+    const double left_y = at.py(-(radius * std::sin(to)));
+    const double right_y = at.py(-(radius * std::sin(from)));
+    const double r = radius * at.scale;
+    block_output::print(out, text::SVG_CONVEX_PART, 0.0, left_y, at.px(radius * std::cos(to)),
+                        left_y, r, r, at.px(radius * std::cos(from)), right_y, WIDTH, right_y,
+                        WIDTH, bottom, 0.0, bottom);
+    block_output::print(out, text::SVG_CONVEX_STOCK, 0.0, at.py(-top_height), WIDTH,
+                        at.py(-top_height));
+    if (plan.options.ball) {
+        block_output::print(out, text::SVG_CONVEX_AXIS, 0.0, at.py(0.0), WIDTH, at.py(0.0));
+    }
+}
+
+// Each gap's ridge, outside the arc, its height multiplied by the
+// exaggeration; the nose centre's path and the nose at every stop.
+void write_convex_cuts(const groove_plan& plan, const frame& at, double top_height,
+                       double exaggeration, block_output::file& out) {
+    const double tool = plan.shape.tool_radius;
+    const std::uint32_t count = plan.stops.stop_count();
+    if (count > 1) {
+        write_ridge_shapes(
+            plan, at, exaggeration, -1.0, text::SVG_CONVEX_ARC_BACK,
+            [&plan](std::uint32_t gap, double direction) {
+                return geometry::convex_gap_ridge_along(plan.stops, gap, direction);
+            },
+            out);
+    }
+    const double path = geometry::convex_path_radius(plan.shape);
+    const double rho = path * at.scale;
+    const double start = plan.stops.span.to_deg * geometry::RADIANS_PER_DEGREE;
+    const double end = plan.stops.span.from_deg * geometry::RADIANS_PER_DEGREE;
+    block_output::print(out, text::SVG_PATH_ARC, at.px(path * std::cos(start)),
+                        at.py(-(path * std::sin(start))), rho, rho, at.px(path * std::cos(end)),
+                        at.py(-(path * std::sin(end))));
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::stop stop = geometry::stop_at(plan.stops, index);
+        block_output::print(out, text::SVG_NOSE, at.px(stop.x),
+                            at.py(-(top_height - stop.doc + tool)), tool * at.scale);
+    }
+}
+
+void write_convex_legend(const groove_plan& plan, double top_height, double exaggeration,
+                         double top, block_output::file& out) {
+    const plan_options& options = plan.options;
+    const int decimals = options.decimals;
+    const char* unit = plan.unit;
+    char line[LINE_SIZE];
+    double y = top;
+    const auto put = [&]() {
+        block_output::print(out, text::SVG_TEXT, LEGEND_LEFT, y, line);
+        y += LEGEND_LINE;
+    };
+    conio::format(line, sizeof line, text::SVG_LEGEND_CONVEX_SHAPE, decimals,
+                  plan.shape.groove_radius, unit, decimals, options.tool_diameter, unit, decimals,
+                  geometry::convex_path_radius(plan.shape), unit);
+    put();
+    describe_steps(plan, line, sizeof line);
+    put();
+    format_steps_legend(plan, line, sizeof line);
+    put();
+    conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, exaggeration);
+    put();
+    conio::format(line, sizeof line, text::SVG_LEGEND_CONVEX_KEY,
+                  options.ball ? text::SVG_LEGEND_CONVEX_AXIS : "", decimals, top_height, unit);
+    put();
+    if (!options.placed) return;
+    const geometry::placement& where = options.where;
+    if (options.ball) {
+        conio::format(line, sizeof line, text::SVG_LEGEND_BALL, decimals, where.diameter, unit,
+                      decimals, where.centre_z, decimals, options.neck, unit);
+    } else {
+        conio::format(line, sizeof line, text::SVG_LEGEND_CONVEX_PLACEMENT,
+                      where.side == geometry::groove_side::bore ? text::BORE_DIAMETER
+                                                                : text::OUTSIDE_DIAMETER,
+                      decimals, where.diameter, unit, decimals, where.centre_z);
+    }
+    put();
+}
+
+// A convex form's section: the material to cut lies above the part, up
+// to the stock's surface, and the noses stand outside the arc.
+void write_convex_svg(const groove_plan& plan, block_output::file& out) {
+    const double radius = plan.shape.groove_radius;
+    const double tool = plan.shape.tool_radius;
+    const geometry::arc_span& arc = plan.stops.arc;
+    const double top_height = geometry::convex_surface_height(plan.shape, arc);
+    // Room either side and above for the noses outside the arc.
+    const double reach = radius + 2 * tool;
+    const double scale = (WIDTH / 2 - 2 * MARGIN) / reach;
+    const frame at{MARGIN, scale, WIDTH / 2, MARGIN + reach * scale, 0.0};
+    const double lowest = std::fmin(std::sin(arc.from_deg * geometry::RADIANS_PER_DEGREE),
+                                    std::sin(arc.to_deg * geometry::RADIANS_PER_DEGREE));
+    const double bottom =
+        plan.options.ball ? at.py(0.0) : at.py(0.25 * radius - radius * std::fmax(lowest, 0.0));
+    const double scale_y = bottom + 30;
+    const double legend_top = scale_y + 40;
+    const double height = legend_top + LEGEND_LINE * (plan.options.placed ? 6 : 5);
+    const geometry::worst_ridge& worst = plan.cusps.worst();
+    double exaggeration = 1.0;
+    if (plan.stops.stop_count() > 1 && worst.worst.height > 0) {
+        const double wanted = RIDGE_SHOWN * radius / worst.worst.height;
+        exaggeration = wanted > 1 ? nice_below(wanted) : 1.0;
+    }
+    // The picture's own title in place of the groove's.
+    block_output::print(out, text::SVG_START_HEAD, WIDTH, height, WIDTH, height);
+    block_output::print(out, text::SVG_CONVEX_TITLE);
+    block_output::print(out, text::SVG_START_BACKGROUND, WIDTH, height);
+    write_convex_part(plan, at, top_height, bottom, out);
+    write_convex_cuts(plan, at, top_height, exaggeration, out);
+    const double bar = nice_below(radius / 2);
+    block_output::print(out, text::SVG_SCALE, LEGEND_LEFT, scale_y, LEGEND_LEFT + bar * at.scale,
+                        scale_y, LEGEND_LEFT + 10 + bar * at.scale, scale_y + 5,
+                        plan.options.decimals, bar, plan.unit);
+    write_convex_legend(plan, top_height, exaggeration, legend_top, out);
+    block_output::print(out, text::SVG_END);
+}
+
 }  // namespace
 
 void write_svg(const groove_plan& plan, block_output::file& out) {
+    if (plan.options.convex) {
+        write_convex_svg(plan, out);
+        return;
+    }
     const double radius = plan.shape.groove_radius;
     // A part arc's surface lies below its centre, placed or not.
     const double depth =
@@ -283,7 +434,7 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     block_output::print(out, text::SVG_SCALE, LEGEND_LEFT, scale_y, LEGEND_LEFT + bar * at.scale,
                         scale_y, LEGEND_LEFT + 10 + bar * at.scale, scale_y + 5,
                         plan.options.decimals, bar, plan.unit);
-    write_legend(plan, worst, exaggeration, legend_top, out);
+    write_legend(plan, exaggeration, legend_top, out);
     block_output::print(out, text::SVG_END);
 }
 

@@ -202,8 +202,50 @@ def check_grooves():
     return [f"{' '.join(arguments)}: {p}" for p in problems]
 
 
+def check_ball():
+    """A 0.5 in ball on the end of its bar, centre at Z -1, neck 0.25 in,
+    0.0625 in nose: the ball's arc from its free end (on the axis) to where
+    it meets the stem (sin 150 = 0.125 / 0.25), the stem's level, the bar's
+    surface, and every nose outside the ball and touching it; the first on
+    the axis, the last on the stem."""
+    arguments = ["-f", "dxf", "--ball", "0.5", "-d", "0.0625", "--zc", "-1", "--step-deg", "10",
+                 "--decimals", "6"]
+    doc = read_back(run_plan(PLAN, arguments))
+    by_layer = {}
+    for entity in doc.modelspace():
+        by_layer.setdefault(entity.dxf.layer, []).append(entity)
+    problems = []
+    if doc.audit().has_errors:
+        problems.append("the audit found errors")
+    form, = by_layer.get("FORM", [None])
+    got = (form.dxf.center.x, form.dxf.center.y, form.dxf.radius, form.dxf.start_angle, form.dxf.end_angle)
+    if not close(got, (-1.0, 0.0, 0.25, 0.0, 150.0), 1e-6):
+        problems.append(f"the ball's arc {got}")
+    path, = by_layer.get("TOOL_CENTRE", [None])
+    if not close((path.dxf.center.x, path.dxf.center.y, path.dxf.radius), (-1.0, 0.0, 0.28125), 1e-6):
+        problems.append(f"the nose centre's path about {path.dxf.center} radius {path.dxf.radius}")
+    stem, = by_layer.get("SURFACE", [None])
+    neck_x = -1.0 + 0.25 * math.cos(math.radians(150))
+    if not close((max(stem.dxf.start.x, stem.dxf.end.x), stem.dxf.start.y, stem.dxf.end.y),
+                 (neck_x, 0.125, 0.125), 1e-6):
+        problems.append(f"the stem from {stem.dxf.start} to {stem.dxf.end}, the neck at X {neck_x}")
+    stock, = by_layer.get("STOCK", [None])
+    if abs(stock.dxf.start.y - 0.25) > 1e-9 or abs(stock.dxf.end.y - 0.25) > 1e-9:
+        problems.append(f"the bar's surface at Y {stock.dxf.start.y}")
+    noses = [(e.dxf.center.x, e.dxf.center.y, e.dxf.radius) for e in by_layer.get("NOSE", [])]
+    for x, y, r in noses:
+        if abs(r - 0.03125) > 1e-6 or abs(math.hypot(x + 1.0, y) - 0.28125) > 2e-6:
+            problems.append(f"a nose at ({x}, {y}) radius {r} does not touch the ball from outside")
+    if len(noses) < 2 or abs(noses[0][1] - 0.03125) > 1e-6 or abs(noses[-1][1] - 0.15625) > 1e-6:
+        problems.append(f"the end noses at {noses[:1]} and {noses[-1:]}: not on the axis and the stem")
+    if doc.header.get("$INSUNITS") != 1:
+        problems.append(f"$INSUNITS {doc.header.get('$INSUNITS')}")
+    return [f"{' '.join(arguments)}: {p}" for p in problems]
+
+
 for case in CASES:
     failures += check(*case)
+failures += check_ball()
 failures += check_part_arc()
 failures += check_grooves()
 if failures:

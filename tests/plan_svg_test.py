@@ -15,13 +15,16 @@ PLAN = sys.argv[1]
 XMLLINT = need("xmllint", "libxml2-utils")
 CHROMIUM = need("chromium", "chromium")
 
+ONE_STOP = ["-f", "svg", "-R", "1", "-d", "2"]  # no ridge
 CASES = [
     ["-f", "svg"],
     ["-f", "svg", "--step-x", "0.0625", "--flanks", "both", "--od", "4", "--zc", "-1.5"],
     ["-f", "svg", "-u", "mm", "--cusp", "0.02", "--bore", "60", "--centre-depth", "5"],
     ["-f", "svg", "-R", "0.5", "--from-deg", "30", "--to-deg", "150", "--od", "3"],
     ["-f", "svg", "-R", "0.5", "--flanks", "both", "--count", "3", "--pitch", "-1.5", "--od", "3"],
-    ["-f", "svg", "-R", "1", "-d", "2"],  # one stop, no ridge
+    ["-f", "svg", "--ball", "0.5", "-d", "0.0625", "--zc", "-1"],
+    ["-f", "svg", "--shape", "convex", "--step-x", "0.1", "--od", "2"],
+    ONE_STOP,
 ]
 failures = []
 
@@ -107,7 +110,7 @@ for index, arguments in enumerate(CASES):
     print(f"{name}: {drawn} drawn pixels, part {part}, noses {noses}, ridges {ridges}")
     if drawn < len(flat) // 10 or part == 0 or noses == 0:
         failures.append(f"{name}: the picture is blank or lacks the part or the noses")
-    if index < 5 and ridges == 0:
+    if arguments is not ONE_STOP and ridges == 0:
         failures.append(f"{name}: no ridge is shown")
 if failures:
     print("\n".join(failures))
