@@ -176,12 +176,24 @@ void floor(benchmark::State& state, const arguments& given) {
 // decide every ridge: -R 10 -d 0.005 --cusp 0.01, and -u mm -R 1.91034
 // -d 0.000251701 --cusp 0.0213229 --flanks both), a plan of 990,636 rows
 // (--cusp 2.2e-12), and bands deciding over 157,079 rows (-d 0.00001
-// --cusp 0.00002).
+// --cusp 0.00002); and plans of nearly a million rows whose noses do not
+// meet, so that the bands decide every ridge: one flank and both, inches
+// and millimetres, a target far above the tool (the count well below where
+// the noses meet) and a part arc.
 const arguments CUSP_WIDE_GROOVE = {"-R", "10", "-d", "0.005", "--cusp", "0.01"};
 const arguments CUSP_FINE_TOOL = {"-u",          "mm",     "-R",        "1.91034",  "-d",
                                   "0.000251701", "--cusp", "0.0213229", "--flanks", "both"};
 const arguments CUSP_MILLION = {"--cusp", "2.2e-12"};
 const arguments CUSP_BANDS = {"-R", "1", "-d", "0.00001", "--cusp", "0.00002"};
+const arguments CUSP_BANDS_MILLION = {"-R", "1", "-d", "0.0000016", "--cusp", "0.000003"};
+const arguments CUSP_BANDS_BOTH = {"-R",     "1",        "-d",       "0.0000032",
+                                   "--cusp", "0.000004", "--flanks", "both"};
+const arguments CUSP_BANDS_MM = {"-u", "mm", "-R", "25", "-d", "0.00004", "--cusp", "0.0001"};
+const arguments CUSP_BANDS_MM_BOTH = {"-u",      "mm",     "-R",     "25",       "-d",
+                                      "0.00008", "--cusp", "0.0001", "--flanks", "both"};
+const arguments CUSP_BANDS_WIDE_TARGET = {"-R", "1", "-d", "0.0000016", "--cusp", "0.0003"};
+const arguments CUSP_BANDS_PART_ARC = {"-R",     "1",          "-d", "0.0000016", "--cusp",
+                                       "0.0003", "--from-deg", "1",  "--to-deg",  "91"};
 
 const bool registered = [] {
     const struct {
@@ -196,6 +208,12 @@ const bool registered = [] {
         {"cusp plan fine tool 23711 rows", &CUSP_FINE_TOOL, false},
         {"cusp plan 990636 rows", &CUSP_MILLION, false},
         {"cusp plan bands 157079 rows", &CUSP_BANDS, false},
+        {"cusp plan bands 981747 rows", &CUSP_BANDS_MILLION, false},
+        {"cusp plan bands both flanks 981747 rows", &CUSP_BANDS_BOTH, false},
+        {"cusp plan bands mm 981747 rows", &CUSP_BANDS_MM, false},
+        {"cusp plan bands mm both flanks 981747 rows", &CUSP_BANDS_MM_BOTH, false},
+        {"cusp plan bands wide target 981602 rows", &CUSP_BANDS_WIDE_TARGET, false},
+        {"cusp plan bands part arc 981693 rows", &CUSP_BANDS_PART_ARC, false},
     };
     for (const auto& job : jobs) {
         const arguments given = *job.given;

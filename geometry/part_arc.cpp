@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "geometry/convex.hpp"
+#include "geometry/step_search.hpp"
 
 namespace geometry {
 
@@ -61,10 +62,23 @@ std::uint32_t part_arc_steps_for_cusp(const groove_shape& shape, double target,
     const double sweep = span.to_deg - span.from_deg;
     std::uint32_t banded_steps = MAX_STOPS + 1;
     gap_cusps banded;
-    const auto fits = [&](std::uint32_t steps) {
-        // Every gap's cusp is at most the two-nose one of its step.
+    // Every gap's cusp is at most the two-nose one of its step.
+    const auto closed_fits = [&shape, target, sweep](std::uint32_t steps) {
         const ridge closed = two_nose_cusp(shape, sweep / steps / 2);
-        if (closed.noses_meet && closed.height <= target) return true;
+        return closed.noses_meet && closed.height <= target;
+    };
+    // Else the bands decide, and they reach least nearest the centre line:
+    // the gap there is tried first.
+    const auto centre_fits = [&](std::uint32_t steps) {
+        if (closed_fits(steps)) return true;
+        const double from_centre = (QUARTER_TURN_DEG - span.from_deg) / (sweep / steps);
+        const auto nearest =
+            static_cast<std::uint32_t>(std::clamp(std::floor(from_centre), 0.0, steps - 1.0));
+        return gap_cusp(plan_part_arc_steps(shape, steps, span), nearest).height <= target;
+    };
+    const auto fits = [&](std::uint32_t steps) {
+        if (closed_fits(steps)) return true;
+        if (!centre_fits(steps)) return false;
         gap_cusps found(plan_part_arc_steps(shape, steps, span));
         if (found.worst().worst.height > target) return false;
         if (steps < banded_steps) {
@@ -73,18 +87,7 @@ std::uint32_t part_arc_steps_for_cusp(const groove_shape& shape, double target,
         }
         return true;
     };
-    const std::uint32_t most = MAX_STOPS - 1;
-    if (!fits(most)) return MAX_STOPS + 1;
-    std::uint32_t too_few = 0;
-    std::uint32_t enough = most;
-    while (enough - too_few > 1) {
-        const std::uint32_t middle = too_few + (enough - too_few) / 2;
-        if (fits(middle)) {
-            enough = middle;
-        } else {
-            too_few = middle;
-        }
-    }
+    const std::uint32_t enough = fewest_fitting_steps(fits, centre_fits, 1, 0, MAX_STOPS - 1);
     if (cusps != nullptr && enough == banded_steps) *cusps = std::move(banded);
     return enough;
 }

@@ -5,6 +5,7 @@
 
 #include "geometry/convex.hpp"
 #include "geometry/golden_section.hpp"
+#include "geometry/step_search.hpp"
 
 namespace geometry {
 
@@ -26,6 +27,9 @@ constexpr double CROSSING_MARGIN = 1e-9;
 // alike (equal steps leave equal cusps but for rounding): the first of
 // them is named the worst.
 constexpr double ALIKE = 1e-13;
+// The most steps of one unit in the last place that a direction just past
+// a disc's silhouette is moved to leave the disc.
+constexpr int SILHOUETTE_NUDGES = 64;
 
 // The farthest distance from O along (cosine, sine) that the stop's disc
 // covers, or -1 when the direction misses it: |s u - c| <= r, u the unit
@@ -139,11 +143,169 @@ ridge search_cusp(const groove_shape& shape, const gap_stops& around, const stop
     return found;
 }
 
+// The outline form of a gap's cusp, for a gap wholly on one side of the
+// centre line. Each plunge cuts a convex region (its disc and the band
+// above it), so along each direction between the gap's stops the farthest
+// cut is, on the near stop's side, the exit from that stop's disc, which
+// only falls as the direction moves on, until the disc's silhouette where
+// it stops at once; and on the far side the exit from the far stop's
+// region or its next one's, which only rises (the stops before the near
+// one and the near one's band lie wholly behind the near disc there). The
+// lowest farthest cut, so the highest ridge, stands where the rising side
+// first reaches the falling one: at the first place where the near disc's
+// far arc meets the far stop's disc or an upright side of one of the far
+// bands, or at the near disc's silhouette when that comes first (the ridge
+// is then the limit just past it).
+struct vector2 {
+    double x;
+    double y;
+};
+
+double cross(const vector2& first, const vector2& second) {
+    return first.x * second.y - first.y * second.x;
+}
+
+vector2 centre_of(const groove_shape& shape, const stop& at) {
+    return {at.x, at.doc - shape.tool_radius};
+}
+
+// The near disc's exit points on the upright side x = side of a band
+// whose lowest point is bottom deep, past the near stop's direction: the
+// first of them, and of first when found, is kept in first.
+void meet_side(const groove_shape& shape, const vector2& near, double side, double bottom,
+               vector2& first, bool& found) {
+    const double tool = shape.tool_radius;
+    const double off = side - near.x;
+    const double room = tool * tool - off * off;
+    if (room < 0.0) return;
+    const double half = std::sqrt(room);
+    for (const double depth : {near.y + half, near.y - half}) {
+        const vector2 point{side, depth};
+        if (depth > bottom) continue;  // below the band: its disc decides there
+        // Leaving the disc along its direction, and past the near stop's.
+        if ((point.x - near.x) * point.x + (point.y - near.y) * point.y < 0.0) continue;
+        if (!(cross(near, point) > 0.0)) continue;
+        if (!found || cross(point, first) > 0.0) first = point;
+        found = true;
+    }
+}
+
+// The outline's peak of a gap from near to far, far the nearer to the
+// centre line (0 <= near's angle < far's <= 90).
+struct outline_peak {
+    vector2 toward;      // its direction, a unit vector
+    double height;       // the ridge there (past the silhouette: the limit)
+    bool at_silhouette;  // the near disc's silhouette came first
+};
+
+// False when the gap's outline is not the one above. beyond is the stop
+// past the far one, when there is one (for its band).
+bool outline_cusp(const groove_shape& shape, const stop& near, const stop& far, const stop* beyond,
+                  outline_peak& peak) {
+    const double tool = shape.tool_radius;
+    const vector2 near_centre = centre_of(shape, near);
+    const vector2 far_centre = centre_of(shape, far);
+    const vector2 beyond_centre = beyond != nullptr ? centre_of(shape, *beyond) : vector2{};
+    vector2 first{};
+    bool crossed = false;
+    meet_side(shape, near_centre, far.x + tool, far_centre.y, first, crossed);
+    if (beyond != nullptr) {
+        meet_side(shape, near_centre, beyond->x + tool, beyond_centre.y, first, crossed);
+    }
+    const noses_crossing noses = crossing_of(shape, near, far);
+    if (noses.meet && noses.reach > 0.0) {
+        const vector2 point{noses.cosine, noses.sine};
+        if (cross(near_centre, point) > 0.0 && (!crossed || cross(point, first) > 0.0)) {
+            first = point;
+            crossed = true;
+        }
+    }
+    // The near disc's silhouette, where O lies outside it.
+    const double distance =
+        std::sqrt(near_centre.x * near_centre.x + near_centre.y * near_centre.y);
+    peak.at_silhouette = false;
+    if (distance > tool) {
+        const double along = std::sqrt((distance - tool) * (distance + tool));
+        const vector2 edge{(near_centre.x * along - near_centre.y * tool) / distance,
+                           (near_centre.y * along + near_centre.x * tool) / distance};
+        if (!crossed || cross(edge, first) > 0.0) {
+            first = edge;
+            crossed = true;
+            peak.at_silhouette = true;
+        }
+    }
+    if (!crossed) return false;
+    const double length = std::sqrt(first.x * first.x + first.y * first.y);
+    peak.toward = {first.x / length, first.y / length};
+    if (!(cross(near_centre, peak.toward) > 0.0) || !(cross(peak.toward, far_centre) > 0.0)) {
+        return false;
+    }
+    double farthest = farthest_cut(shape, far, peak.toward.x, peak.toward.y);
+    if (beyond != nullptr) {
+        farthest = std::max(farthest, farthest_cut(shape, *beyond, peak.toward.x, peak.toward.y));
+    }
+    peak.height = shape.groove_radius - farthest;
+    return true;
+}
+
+stop mirror_of(const stop& at) { return {HALF_TURN_DEG - at.angle_deg, -at.x, at.doc}; }
+
+// The outline form for a gap on either side of the centre line (the far
+// flank's mirrored onto the first), else false. Directed, the direction is
+// worked out too: as degrees name it, and past a silhouette (where the
+// peak is only a limit) the first that the near disc misses.
+bool outline_gap_cusp(const groove_shape& shape, const gap_stops& around, const stop& left,
+                      const stop& right, bool directed, ridge& found) {
+    const stop* before = nullptr;
+    const stop* after = nullptr;
+    for (std::uint32_t index = 0; index < around.count; ++index) {
+        const stop& each = around.neighbours[index];
+        if (each.angle_deg < left.angle_deg) before = &each;
+        if (each.angle_deg > right.angle_deg && after == nullptr) after = &each;
+    }
+    outline_peak peak{};
+    const bool first_flank = right.angle_deg <= QUARTER_TURN_DEG;
+    if (first_flank) {
+        if (!outline_cusp(shape, left, right, after, peak)) return false;
+    } else {
+        if (left.angle_deg < QUARTER_TURN_DEG) return false;
+        const stop beyond = before != nullptr ? mirror_of(*before) : stop{};
+        if (!outline_cusp(shape, mirror_of(right), mirror_of(left),
+                          before != nullptr ? &beyond : nullptr, peak)) {
+            return false;
+        }
+    }
+    found.height = peak.height;
+    found.noses_meet = crossing_of(shape, left, right).meet;
+    found.at_deg = (left.angle_deg + right.angle_deg) / 2;  // not worked out
+    if (!directed) return true;
+    const double peak_deg = std::atan2(peak.toward.y, peak.toward.x) / RADIANS_PER_DEGREE;
+    found.at_deg = first_flank ? peak_deg : HALF_TURN_DEG - peak_deg;
+    if (!peak.at_silhouette) return true;
+    const stop& near = first_flank ? left : right;
+    const double onward = first_flank ? HALF_TURN_DEG : 0.0;
+    const auto misses = [&shape, &near](double direction_deg) {
+        const double radians = direction_deg * RADIANS_PER_DEGREE;
+        return disc_reach(shape, near, std::cos(radians), std::sin(radians)) < 0.0;
+    };
+    int nudges = 0;
+    for (; nudges < SILHOUETTE_NUDGES && misses(found.at_deg); ++nudges) {
+        const double nearer = std::nextafter(found.at_deg, HALF_TURN_DEG - onward);
+        if (!misses(nearer)) break;
+        found.at_deg = nearer;
+    }
+    for (; nudges < SILHOUETTE_NUDGES && !misses(found.at_deg); ++nudges) {
+        found.at_deg = std::nextafter(found.at_deg, onward);
+    }
+    return true;
+}
+
 // The gap's cusp: the noses' crossing where no band of the stops around
 // reaches past it (no other disc can: every stop lies on the centre path,
-// farther round it), else the search.
+// farther round it), else the outline's peak, else the search. Undirected,
+// its direction may be left unworked.
 ridge cusp_between(const groove_shape& shape, const gap_stops& around, const stop& left,
-                   const stop& right) {
+                   const stop& right, bool directed = true) {
     const noses_crossing crossing = crossing_of(shape, left, right);
     if (crossing.meet && crossing.reach > 0.0) {
         const double clear = crossing.reach - CROSSING_MARGIN * shape.groove_radius;
@@ -157,6 +319,8 @@ ridge cusp_between(const groove_shape& shape, const gap_stops& around, const sto
                     true};
         }
     }
+    ridge outlined{};
+    if (outline_gap_cusp(shape, around, left, right, directed, outlined)) return outlined;
     return search_cusp(shape, around, left, right);
 }
 
@@ -324,9 +488,9 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
             if (shares && crossing_below_bands(plan.shape, around, window.left(), window.right())) {
                 break;
             }
-            const ridge found =
-                plan.convex ? convex_gap_cusp(plan, gap)
-                            : cusp_between(plan.shape, around, window.left(), window.right());
+            const ridge found = plan.convex ? convex_gap_cusp(plan, gap)
+                                            : cusp_between(plan.shape, around, window.left(),
+                                                           window.right(), false);
             kept_.push_back(found.height);
             count_in(found, gap, false);
         }
@@ -347,6 +511,10 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     }
     if (!plan.both_flanks && !plan.centre_reached) {
         count_in(centre_line_gap_cusp(plan), plan.stops_per_flank - 1, true);
+    }
+    // The walk worked out heights alone: the worst's direction is found now.
+    if (!plan.convex && !worst_.at_centre_line && worst_.gap < first_shared) {
+        worst_.worst.at_deg = gap_cusp(plan, worst_.gap).at_deg;
     }
 }
 
@@ -374,18 +542,25 @@ std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both
     // their plan's cusps: the count chosen is the fewest that fitted.
     std::uint32_t banded_steps = MAX_STOPS + 1;
     gap_cusps banded;
-    const auto fits = [&](std::uint32_t steps) {
-        // Every gap's cusp is at most the two-nose one of its step: the
-        // other plunges can only cut more.
+    // Every gap's cusp is at most the two-nose one of its step: the other
+    // plunges can only cut more.
+    const auto closed_fits = [&shape, target, sweep](std::uint32_t steps) {
         const ridge closed = two_nose_cusp(shape, sweep / steps / 2);
-        if (closed.noses_meet && closed.height <= target) return true;
-        // Else only the bands can keep every gap within the target. They
-        // reach least at the centre line, where a gap above the target is
-        // found at once; else every gap is worked out.
+        return closed.noses_meet && closed.height <= target;
+    };
+    // Else only the bands can keep every gap within the target. They reach
+    // least at the centre line, where a gap above the target is found at
+    // once.
+    const auto centre_fits = [&](std::uint32_t steps) {
+        if (closed_fits(steps)) return true;
         const stop_plan plan = plan_cusp_steps(shape, steps, both_flanks);
         const std::uint32_t middle = both_flanks ? (steps - 1) / 2 : steps - 1;
-        if (gap_cusp(plan, middle).height > target) return false;
-        gap_cusps found(plan);
+        return gap_cusp(plan, middle).height <= target;
+    };
+    const auto fits = [&](std::uint32_t steps) {
+        if (closed_fits(steps)) return true;
+        if (!centre_fits(steps)) return false;
+        gap_cusps found(plan_cusp_steps(shape, steps, both_flanks));
         if (found.worst().worst.height > target) return false;
         if (steps < banded_steps) {
             banded_steps = steps;
@@ -397,20 +572,9 @@ std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both
     // Where the bands decide, a stop at the centre changes the ridges
     // there: with both flanks odd and even counts are searched apart, each
     // for its fewest steps; the counts are first * k + offset, k from 1.
-    const auto fewest = [&fits](std::uint32_t first, std::uint32_t offset) {
-        const std::uint32_t most = (MAX_STOPS - 1 - offset) / first;
-        if (!fits(first * most + offset)) return MAX_STOPS + 1;
-        std::uint32_t too_few = 0;  // no plan has 0 steps
-        std::uint32_t enough = most;
-        while (enough - too_few > 1) {
-            const std::uint32_t middle = too_few + (enough - too_few) / 2;
-            if (fits(first * middle + offset)) {
-                enough = middle;
-            } else {
-                too_few = middle;
-            }
-        }
-        return first * enough + offset;
+    const auto fewest = [&](std::uint32_t first, std::uint32_t offset) {
+        return fewest_fitting_steps(fits, centre_fits, first, offset,
+                                    (MAX_STOPS - 1 - offset) / first);
     };
     const std::uint32_t steps = both_flanks ? std::min(fewest(2, 0), fewest(2, 1)) : fewest(1, 0);
     if (cusps != nullptr && steps == banded_steps) *cusps = std::move(banded);
