@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "geometry/golden_section.hpp"
+#include "geometry/step_search.hpp"
 
 namespace geometry {
 
@@ -225,18 +226,8 @@ std::uint32_t convex_steps_for_cusp(const groove_shape& shape, double target, co
         }
         return true;
     };
-    const std::uint32_t most = MAX_STOPS - 1;
-    if (!fits(most)) return MAX_STOPS + 1;
-    std::uint32_t too_few = 0;
-    std::uint32_t enough = most;
-    while (enough - too_few > 1) {
-        const std::uint32_t middle = too_few + (enough - too_few) / 2;
-        if (fits(middle)) {
-            enough = middle;
-        } else {
-            too_few = middle;
-        }
-    }
+    // No one gap decides a convex plan's worst ridge: each trial is whole.
+    const std::uint32_t enough = fewest_fitting_steps(fits, fits, 1, 0, MAX_STOPS - 1);
     if (cusps != nullptr && enough == banded_steps) *cusps = std::move(banded);
     return enough;
 }
