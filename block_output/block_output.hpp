@@ -12,6 +12,13 @@
 #include "conio/conio.hpp"
 #include "platform/files.hpp"
 
+// Keeps a function out of line where the compiler knows how.
+#if defined(__GNUC__)
+#define BLOCK_OUTPUT_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define BLOCK_OUTPUT_OUT_OF_LINE
+#endif
+
 namespace block_output {
 
 inline constexpr std::size_t BLOCK_SIZE = 1 << 16;
@@ -59,30 +66,44 @@ std::size_t format_into(char* text, std::size_t size, const char* format_text,
     return conio::format(text, size, format_text, args...);
 }
 
-// A conio::compiled_format.
+// A conio::compiled_format. Declared inline, as print is: with the
+// format's writers inlined into them, the compiler's own weighing would
+// leave them out of line, a call for every row of a table.
 template <typename Format, typename... Args>
-requires(!std::is_convertible_v<Format, const char*>) std::size_t
+requires(!std::is_convertible_v<Format, const char*>) inline std::size_t
     format_into(char* text, std::size_t size, const Format& format, const Args&... args) {
     return format.format(text, size, args...);
+}
+
+// The text that did not fit the room left in the block: written again at
+// the start of an empty one. Out of line, so that the usual print, which
+// has room, formats in one place.
+template <typename Format, typename... Args>
+BLOCK_OUTPUT_OUT_OF_LINE void print_after_flush(file& out, const Format& format,
+                                                const Args&... args) {
+    flush(out);
+    const std::size_t length = format_into(out.block, sizeof out.block, format, args...);
+    if (length >= sizeof out.block) {
+        mark_too_long(out);
+        return;
+    }
+    out.used = length;
 }
 
 }  // namespace detail
 
 // Appends one formatted text; the format carries its own line ends.
 template <typename Format, typename... Args>
-void print(file& out, const Format& format, const Args&... args) {
-    std::size_t room = sizeof out.block - out.used;
-    std::size_t length = detail::format_into(out.block + out.used, room, format, args...);
-    if (length >= room) {
-        flush(out);
-        room = sizeof out.block;
-        length = detail::format_into(out.block, room, format, args...);
-        if (length >= room) {
-            detail::mark_too_long(out);
-            return;
-        }
+inline void print(file& out, const Format& format, const Args&... args) {
+    const std::size_t room = sizeof out.block - out.used;
+    const std::size_t length = detail::format_into(out.block + out.used, room, format, args...);
+    if (length >= room) [[unlikely]] {
+        detail::print_after_flush(out, format, args...);
+        return;
     }
     out.used += length;
 }
 
 }  // namespace block_output
+
+#undef BLOCK_OUTPUT_OUT_OF_LINE

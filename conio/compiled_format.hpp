@@ -159,7 +159,9 @@ CONIO_ALWAYS_INLINE bool put_quick_piece(char*& cursor, const char* limit, const
         cursor += PIECE.piece.length;
         return true;
     } else {
-        constexpr conversion_spec SPEC = PIECE.piece.spec;
+        // Static, so that a writer's fallback takes it from the program's
+        // constants instead of a copy made on the stack at every call.
+        static constexpr conversion_spec SPEC = PIECE.piece.spec;
         const double value = values[PIECE.first_argument];
         char* end = nullptr;
         if constexpr (is_short_fixed(SPEC)) {
@@ -203,30 +205,41 @@ CONIO_ALWAYS_INLINE void put_pieces(format_sink& sink, const format_arg* args,
     (put_general_piece<Text, Index>(sink, args), ...);
 }
 
+// The text of `Text` with `args` piece by piece through a sink, from the
+// start: a format that is not quick, or a quick one with a piece the quick
+// writers cannot write. Out of line, so that the quick path around it
+// keeps no stack frame of its own.
+template <format_string Text, typename... Args>
+CONIO_NOINLINE std::size_t format_compiled_by_pieces(char* out, std::size_t size,
+                                                     const Args&... args) {
+    using pieces = compiled_pieces<Text>;
+    const format_arg packed[sizeof...(Args) + 1] = {make_format_arg(args)...};
+    format_sink sink{out, size == 0 ? 0 : size - 1, 0, 0, nullptr, nullptr};
+    put_pieces<Text>(sink, packed, std::make_index_sequence<pieces::COUNT>{});
+    if (size != 0) out[sink.used] = '\0';
+    return sink.total;
+}
+
 // The text of `Text` with `args` (checked by compiled_format), as vformat
 // gives it: written by the quick pieces when the format is quick, else
-// (and whenever a quick piece cannot be written) piece by piece through
-// a sink, from the start.
+// (and whenever a quick piece cannot be written) by
+// format_compiled_by_pieces.
 template <format_string Text, typename... Args>
-std::size_t format_compiled(char* out, std::size_t size, const Args&... args) {
+CONIO_ALWAYS_INLINE std::size_t format_compiled(char* out, std::size_t size, const Args&... args) {
     using pieces = compiled_pieces<Text>;
-    constexpr auto ALL_PIECES = std::make_index_sequence<pieces::COUNT>{};
     if constexpr (pieces::QUICK) {
         // One place more than the values, so that a format without any
         // still has an array.
         const double values[sizeof...(Args) + 1] = {static_cast<double>(args)...};
         char* cursor = out;
         const char* const limit = out + (size == 0 ? 0 : size - 1);
-        if (put_quick_pieces<Text>(cursor, limit, values, ALL_PIECES)) {
+        if (put_quick_pieces<Text>(cursor, limit, values,
+                                   std::make_index_sequence<pieces::COUNT>{})) {
             if (size != 0) *cursor = '\0';
             return static_cast<std::size_t>(cursor - out);
         }
     }
-    const format_arg packed[sizeof...(Args) + 1] = {make_format_arg(args)...};
-    format_sink sink{out, size == 0 ? 0 : size - 1, 0, 0, nullptr, nullptr};
-    put_pieces<Text>(sink, packed, ALL_PIECES);
-    if (size != 0) out[sink.used] = '\0';
-    return sink.total;
+    return format_compiled_by_pieces<Text>(out, size, args...);
 }
 
 }  // namespace CONIO_WIDE
@@ -240,7 +253,7 @@ template <format_string Text>
 class compiled_format {
 public:
     template <typename... Args>
-    std::size_t format(char* out, std::size_t size, const Args&... args) const {
+    CONIO_ALWAYS_INLINE std::size_t format(char* out, std::size_t size, const Args&... args) const {
         using pieces = detail::compiled_pieces<Text>;
         static_assert(sizeof...(Args) == pieces::ARGUMENTS,
                       "conio::compiled_format: the arguments are not as many as the format's "

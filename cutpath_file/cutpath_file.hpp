@@ -30,10 +30,18 @@ void write_cutpath_file(Print&& print, double groove_radius, double tool_diamete
     print(FILE_GROOVE_RADIUS, groove_radius);
     print(FILE_TOOL_DIAMETER, tool_diameter);
     print(FILE_HEADINGS, HEADING_X, HEADING_DOC);
+    // Each row is written one step late, when the next row's cosine and
+    // square root are under way: the conversion then need not wait for
+    // them, and the two overlap.
+    bool have_row = false;
+    geometry::cutpath_row last{};
     geometry::walk_cutpath(input, [&](const geometry::cutpath_row& step) {
-        print(row, step.x_pos, step.doc);
+        if (have_row) print(row, last.x_pos, last.doc);
+        last = step;
+        have_row = true;
         return true;
     });
+    if (have_row) print(row, last.x_pos, last.doc);
 }
 
 }  // namespace cutpath_file

@@ -234,4 +234,30 @@ TEST(ReferenceRule, CompiledFieldsAtTheWidthBoundary) {
     expect_compiled_fields<F12_9, 12, 9>();
 }
 
+// A column with room for one integer digit writes its digits from the left
+// without a division: every count of units it holds, of either sign, at
+// each of its precisions, through a compiled format and through the
+// formatter.
+template <conio::format_string Text, int Width, int Precision>
+void expect_every_one_digit_field() {
+    constexpr conio::compiled_format<Text> compiled;
+    char actual[32];
+    const double scale = std::pow(10.0, Precision);
+    for (int units = 0; units < 9 * scale; ++units) {
+        for (const double value : {units / scale, -units / scale}) {
+            const std::string expected = expected_field(value, Width, Precision);
+            compiled.format(actual, sizeof actual, value);
+            ASSERT_EQ(actual, expected) << Text.text << " of " << value;
+            conio::format(actual, sizeof actual, Text.text, value);
+            ASSERT_EQ(actual, expected) << Text.text << " of " << value;
+        }
+    }
+}
+
+TEST(ReferenceRule, OneDigitColumnsAtEveryCount) {
+    expect_every_one_digit_field<F4_1, 4, 1>();
+    expect_every_one_digit_field<F5_2, 5, 2>();
+    expect_every_one_digit_field<F6_3, 6, 3>();
+}
+
 }  // namespace

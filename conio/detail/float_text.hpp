@@ -248,6 +248,30 @@ constexpr bool is_short_fixed(const conversion_spec& spec) {
 //   test, never a wrong one);
 // - shift >= 64 means x < 2^-11: x x 10^3 < 0.49, and rounded to 16 digits
 //   and then at the third decimal it is 0 (zero and the subnormals too).
+// Writes the field of a column with one integer digit and `Precision`
+// decimals (1 to 3): the sign's place, the digit, the point and the
+// decimals of `units` (below 10^(Precision + 1)). The digits come from the
+// left without a division: units x ceil(2^32 / 10^Precision) holds the
+// first in its high half, and each product of the low half by ten brings
+// the next one there. The multiplier's excess, below units in 2^-32 of a
+// digit, grows tenfold a digit and stays below the last digit's step while
+// 10^(2 x Precision + 1) < 2^32.
+template <int Precision>
+CONIO_ALWAYS_INLINE void put_one_digit_field(char* to, std::uint32_t units, bool negative) {
+    static_assert(Precision >= 1 && Precision <= SHORT_PRECISION_LIMIT);
+    constexpr std::uint64_t LOW_HALF = 0xFFFFFFFF;
+    constexpr std::uint64_t MULTIPLIER =
+        ((LOW_HALF + 1) + POWER_OF_TEN[Precision] - 1) / POWER_OF_TEN[Precision];
+    std::uint64_t digits = units * MULTIPLIER;
+    to[0] = negative ? '-' : ' ';
+    to[1] = static_cast<char>('0' + (digits >> 32));
+    to[2] = '.';
+    for (int i = 0; i < Precision; ++i) {
+        digits = (digits & LOW_HALF) * 10;
+        to[3 + i] = static_cast<char>('0' + (digits >> 32));
+    }
+}
+
 template <int Precision>
 CONIO_ALWAYS_INLINE char* write_short_fixed_with(char* to, const char* limit,
                                                  const conversion_spec& spec, double value) {
@@ -281,6 +305,10 @@ CONIO_ALWAYS_INLINE char* write_short_fixed_with(char* to, const char* limit,
     // one divides in 32 bits. (With the width a constant, as in a compiled
     // format, these choices are made when the program is compiled.)
     const int places = width - 2 - Precision;
+    if (places == 1) {
+        put_one_digit_field<Precision>(to, static_cast<std::uint32_t>(units), value < 0);
+        return to + width;
+    }
     constexpr std::uint64_t SCALE = POWER_OF_TEN[Precision];
     std::uint64_t whole = 0;
     std::uint32_t fraction = 0;
