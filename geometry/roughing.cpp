@@ -110,25 +110,39 @@ contact_point lowest_contact(double tool_radius, double surface_depth, const plu
     consider(x);
     consider(low);
     consider(high);
-    material_corners(tool_radius, surface_depth, cuts, count, consider);
+    // A corner at one of those columns (a cut at the nose's own place has
+    // its sides at the nose's) gives the same again.
+    material_corners(tool_radius, surface_depth, cuts, count, [&](double column) {
+        if (column != x && column != low && column != high) consider(column);
+    });
     return lowest;
 }
 
-// Of the cuts at or right of x (side > 0) or left of it (side < 0), the
-// nearest, the deepest of those at one place; false if there is none.
-bool nearest_cut(const plunge_cut* cuts, std::uint32_t count, double x, int side,
-                 plunge_cut& nearest) {
-    bool found = false;
+// Of the cuts at or right of x and of those left of it, the nearest, the
+// deepest of those at one place: into `nearest`, as many as were found.
+std::uint32_t nearest_cuts(const plunge_cut* cuts, std::uint32_t count, double x,
+                           plunge_cut (&nearest)[2]) {
+    bool right_found = false;
+    bool left_found = false;
+    plunge_cut right{};
+    plunge_cut left{};
+    const auto nearer = [](const plunge_cut& cut, const plunge_cut& than, bool beyond) {
+        return beyond || (cut.x == than.x && cut.depth > than.depth);
+    };
     for (std::uint32_t index = 0; index < count; ++index) {
         const plunge_cut& cut = cuts[index];
-        if (side > 0 ? cut.x < x : cut.x >= x) continue;
-        const bool nearer = side > 0 ? cut.x < nearest.x : cut.x > nearest.x;
-        if (!found || nearer || (cut.x == nearest.x && cut.depth > nearest.depth)) {
-            nearest = cut;
-            found = true;
+        if (cut.x >= x) {
+            if (!right_found || nearer(cut, right, cut.x < right.x)) right = cut;
+            right_found = true;
+        } else {
+            if (!left_found || nearer(cut, left, cut.x > left.x)) left = cut;
+            left_found = true;
         }
     }
-    return found;
+    std::uint32_t used = 0;
+    if (right_found) nearest[used++] = right;
+    if (left_found) nearest[used++] = left;
+    return used;
 }
 
 }  // namespace
@@ -147,9 +161,7 @@ double first_contact(double tool_radius, double surface_depth, const plunge_cut*
     // material still. A cut at the same place as a nearest one and no
     // deeper lies inside that one's cut.
     plunge_cut nearest[2] = {};
-    std::uint32_t used = 0;
-    if (nearest_cut(earlier, count, x, 1, nearest[used])) ++used;
-    if (nearest_cut(earlier, count, x, -1, nearest[used])) ++used;
+    const std::uint32_t used = nearest_cuts(earlier, count, x, nearest);
     const contact_point touched = lowest_contact(tool_radius, surface_depth, nearest, used, x);
     for (std::uint32_t index = 0; index < count; ++index) {
         const plunge_cut& cut = earlier[index];

@@ -17,13 +17,39 @@ namespace plan {
 // The units of each number of printed decimals in one unit of length.
 inline constexpr double GRID_SCALES[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
+// std::round (halves away from zero) but for the sign of a zero, without
+// the library call: below 2^52 the whole part converts exactly, and the
+// value less it is exact.
+inline double round_half_away(double value) {
+    constexpr double WHOLE_FROM = 4503599627370496.0;  // 2^52: every double beyond is whole
+    if (!(std::fabs(value) < WHOLE_FROM)) return value;
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(value));
+    const double rest = value - whole;
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
+
 // A length rounded to the printed decimals, never a negative zero: what a
 // control reads from the program's text. Inline: every move's coordinates
 // pass through it.
 inline double on_grid(double value, int decimals) {
     const double scale = GRID_SCALES[decimals];
-    const double rounded = std::round(value * scale) / scale;
+    const double rounded = round_half_away(value * scale) / scale;
     return rounded == 0.0 ? 0.0 : rounded;
+}
+
+// on_grid of a value on the grid already (whole units of the last decimal
+// over the scale, as on_grid gives it), for less: below 2^50 units the
+// product with the scale lies within a quarter unit of the whole number,
+// which rounds back to it, so the value is its own on_grid but for the
+// sign of a zero.
+inline double on_grid_again(double on_the_grid, int decimals) {
+    constexpr double KEPT_BELOW = 1125899906842624.0;  // 2^50 units
+    if (!(std::fabs(on_the_grid) * GRID_SCALES[decimals] < KEPT_BELOW)) {
+        return on_grid(on_the_grid, decimals);
+    }
+    return on_the_grid == 0.0 ? 0.0 : on_the_grid;
 }
 
 struct program_frame {

@@ -139,7 +139,7 @@ public:
     double tip_x_away(double doc) const {
         const double exact = geometry::tip_diameter(where_, doc) * scale_;
         const double rounded = (outside_ ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6));
-        return on_grid(rounded / scale_, decimals_);
+        return on_grid_again(rounded / scale_, decimals_);
     }
     // The tip's depth below O at a diameter.
     double doc_of(double x) const {
@@ -187,10 +187,20 @@ public:
     // The tip's depth where a nose coming down at a printed Z first meets
     // what the cuts left, worked out from the cuts as they were printed:
     // the last few, or with first_cuts the first two.
-    double contact_doc_at(double z, bool first_cuts) const {
+    double contact_doc_at(double z, bool first_cuts) {
+        // A plunge that found nothing left to cut made no cut: the next one
+        // at the same Z meets the same material (a fine step stops many
+        // times at one printed Z).
+        if (known_contact_.valid && known_contact_.z == z &&
+            known_contact_.first_cuts == first_cuts) {
+            return known_contact_.doc;
+        }
         const geometry::plunge_cut* cuts = first_cuts ? first_ : recent_;
         const std::uint32_t count = first_cuts ? std::min(cuts_made_, 2U) : recent_count_;
-        return geometry::first_contact(tool_, surface_depth(), cuts, count, lateral_of(z)) + tool_;
+        const double doc =
+            geometry::first_contact(tool_, surface_depth(), cuts, count, lateral_of(z)) + tool_;
+        known_contact_ = {true, first_cuts, z, doc};
+        return doc;
     }
 
     // A straight plunge at a lateral place down to bottom_doc (the tip's
@@ -229,6 +239,7 @@ public:
 
     // The cut where the tool stands, as printed.
     void record_cut() {
+        known_contact_.valid = false;
         const geometry::plunge_cut cut{lateral_of(z_), doc_of(x_) - tool_};
         if (cuts_made_ < 2) first_[cuts_made_] = cut;
         ++cuts_made_;
@@ -283,6 +294,13 @@ private:
     geometry::plunge_cut first_[2] = {};
     geometry::plunge_cut recent_[CONTACT_NEIGHBOURS] = {};
     std::uint32_t recent_count_ = 0;
+    // The last contact worked out, until a cut is made.
+    struct {
+        bool valid;
+        bool first_cuts;
+        double z;
+        double doc;
+    } known_contact_ = {};
     std::uint32_t cuts_made_ = 0;
 };
 

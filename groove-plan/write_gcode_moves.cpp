@@ -74,6 +74,10 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
     const double feed = on_grid(options.feed, decimals);
     const double finish_feed = on_grid(options.finish_feed, decimals);
     const auto at = [decimals](double value) { return on_grid(value, decimals); };
+    // Every move ends on the grid (program_moves.hpp).
+    const auto end_at = [decimals](double on_the_grid) {
+        return on_grid_again(on_the_grid, decimals);
+    };
     double z = start_z;
     double x = frame_of(plan).clearance_x;
     move_counter counter(plan, start_z);
@@ -99,27 +103,27 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
         switch (move.kind) {
             case move_kind::rapid:
             case move_kind::peck_retract:
-                if (move.z != z) print_block<text::GCODE_RAPID_Z>(out, decimals, at(move.z));
-                if (move.x != x) print_block<text::GCODE_RAPID_X>(out, decimals, at(move.x));
+                if (move.z != z) print_block<text::GCODE_RAPID_Z>(out, decimals, end_at(move.z));
+                if (move.x != x) print_block<text::GCODE_RAPID_X>(out, decimals, end_at(move.x));
                 break;
             case move_kind::feed:
-                print_block<text::GCODE_FEED_X>(out, decimals, at(move.x), feed);
+                print_block<text::GCODE_FEED_X>(out, decimals, end_at(move.x), feed);
                 break;
             case move_kind::finish:
                 if (move.arc) {
                     out.print(text::GCODE_FINISH_ARC, move.clockwise ? "G2" : "G3", decimals,
-                              at(move.x), decimals, at(move.z), decimals,
+                              end_at(move.x), decimals, end_at(move.z), decimals,
                               at((move.centre_x - x) / 2), decimals, at(move.centre_z - z),
                               decimals, finish_feed);
                 } else if (!move.chord) {
-                    out.print(text::GCODE_FINISH_FEED_X, decimals, at(move.x), decimals,
+                    out.print(text::GCODE_FINISH_FEED_X, decimals, end_at(move.x), decimals,
                               finish_feed);
                 } else {
                     if (move.chords > 0) {
                         out.print(text::GCODE_CHORDS, move.chords, decimals + 2, chords.bound);
                     }
-                    out.print(text::GCODE_FINISH_CHORD, decimals, at(move.z), decimals, at(move.x),
-                              decimals, finish_feed);
+                    out.print(text::GCODE_FINISH_CHORD, decimals, end_at(move.z), decimals,
+                              end_at(move.x), decimals, finish_feed);
                 }
                 break;
             case move_kind::dwell:

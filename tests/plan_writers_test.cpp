@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "geometry/ridges.hpp"
 #include "groove-plan/groove_plan.hpp"
+#include "groove-plan/lathe_program.hpp"
 #include "groove-plan/numbers.hpp"
 #include "groove-plan/options.hpp"
 #include "groove-plan/run.hpp"
@@ -412,6 +415,69 @@ TEST_F(PlanWriters, OutputReplacesAnOldFileAndLeavesOnlyIt) {
 // Each gap's cusp is worked out once, by the two-nose closed form where
 // no band reaches the noses' crossing: every cusp printed, and the worst,
 // is the text the full search of that gap prints.
+// The grid's rounding is the library's: halves away from zero, at and
+// around every boundary it has (halves, the last fractions below them,
+// 2^52 where the whole numbers begin, the limits of the 64-bit integers),
+// and over values of every size.
+TEST(PlanGrid, RoundsAsTheLibraryDoes) {
+    const double below_half = std::nextafter(0.5, 0.0);
+    const double whole_from = 4503599627370496.0;  // 2^52
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  below_half,
+                                  std::nextafter(1.5, 1.0),
+                                  std::nextafter(2.5, 3.0),
+                                  whole_from - 0.5,
+                                  std::nextafter(whole_from, 0.0),
+                                  whole_from,
+                                  whole_from + 2,
+                                  9.3e18,
+                                  1e300,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(20261224);
+    std::uniform_real_distribution<double> exponent(-12.0, 20.0);
+    for (int draw = 0; draw < 100000; ++draw) {
+        const double value = std::pow(10.0, exponent(random));
+        values.push_back(draw % 2 == 0 ? value : std::round(value) + 0.5);
+    }
+    for (const double value : values) {
+        for (const double signed_value : {value, -value}) {
+            EXPECT_EQ(plan::round_half_away(signed_value), std::round(signed_value))
+                << signed_value;
+        }
+    }
+    EXPECT_TRUE(std::isnan(plan::round_half_away(std::nan(""))));
+}
+
+// A value on the grid is its own on_grid, the sign of a zero and all, at
+// every number of decimals and every size up to where the doubles hold no
+// more units: on_grid's values, and whole units over the scale as a
+// rounding away from the part makes them.
+TEST(PlanGrid, AValueOnTheGridStaysAsItIs) {
+    std::mt19937_64 random(20261226);
+    std::uniform_real_distribution<double> exponent(-3.0, 16.0);
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const double scale = plan::GRID_SCALES[decimals];
+        for (int draw = 0; draw < 20000; ++draw) {
+            const double units = std::pow(10.0, exponent(random));
+            const double sign = draw % 2 == 0 ? 1.0 : -1.0;
+            const double given = sign * units / scale;
+            const double whole_units = sign * std::ceil(units) / scale;
+            for (const double on_the_grid : {plan::on_grid(given, decimals), whole_units}) {
+                const double again = plan::on_grid_again(on_the_grid, decimals);
+                const double full = plan::on_grid(on_the_grid, decimals);
+                EXPECT_EQ(again, full) << on_the_grid << " at " << decimals;
+                EXPECT_EQ(std::signbit(again), std::signbit(full)) << on_the_grid;
+            }
+        }
+        EXPECT_FALSE(std::signbit(plan::on_grid_again(-0.0, decimals)));
+    }
+}
+
 TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
     const std::vector<std::vector<std::string>> cases = {
         {"--step-x", "0.0625", "--decimals", "9"},
