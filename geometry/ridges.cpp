@@ -5,6 +5,7 @@
 
 #include "geometry/convex.hpp"
 #include "geometry/golden_section.hpp"
+#include "geometry/insert_tool.hpp"
 #include "geometry/step_search.hpp"
 
 namespace geometry {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr double QUARTER_TURN_DEG = 90.0;
 constexpr double HALF_TURN_DEG = 180.0;
+
 // Below this a direction's cosine or sine counts as zero.
 constexpr double AXIS_SLACK = 1e-15;
 // A scan of the gap finds the bracket of the highest ridge; a golden
@@ -67,6 +69,7 @@ double band_reach(const groove_shape& shape, const stop& at, double cosine, doub
 // The farthest distance from O along (cosine, sine) that a plunge of the
 // stop cut, or -1 when it cut nothing there.
 double farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine) {
+    if (shape.is_insert()) return insert_farthest_cut(shape, at, cosine, sine);
     return std::max(disc_reach(shape, at, cosine, sine), band_reach(shape, at, cosine, sine));
 }
 
@@ -361,11 +364,13 @@ double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double directio
 }
 
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    if (plan.shape.is_insert()) return insert_gap_cusp(plan, gap);
     return cusp_between(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                         stop_at(plan, gap + 1));
 }
 
 ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    if (plan.shape.is_insert()) return insert_gap_cusp(plan, gap);
     return search_cusp(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                        stop_at(plan, gap + 1));
 }
@@ -464,9 +469,10 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     // less than a half turn: so when the flank's last gap is past them,
     // every gap from the first one past them on is too.
     const ridge nominal = two_nose_cusp(plan.shape, plan.step / 2);
-    // (A part arc's end gaps and the bands past the centre line break that.)
-    bool shares =
-        plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1 && !plan.span.part;
+    // (A part arc's end gaps, the bands past the centre line and an
+    // insert's flat bottom break that.)
+    bool shares = plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1 &&
+                  !plan.span.part && !plan.shape.is_insert();
     if (shares) {
         // The flank's last gap is tried against the stops a flank of equal
         // steps would have around it, the one a step past it included:
@@ -488,9 +494,11 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
             if (shares && crossing_below_bands(plan.shape, around, window.left(), window.right())) {
                 break;
             }
-            const ridge found = plan.convex ? convex_gap_cusp(plan, gap)
-                                            : cusp_between(plan.shape, around, window.left(),
-                                                           window.right(), false);
+            const ridge found =
+                plan.convex ? convex_gap_cusp(plan, gap)
+                : plan.shape.is_insert()
+                    ? insert_gap_cusp(plan, gap)
+                    : cusp_between(plan.shape, around, window.left(), window.right(), false);
             kept_.push_back(found.height);
             count_in(found, gap, false);
         }
@@ -534,10 +542,12 @@ double largest_step_for_cusp(const groove_shape& shape, double target) {
 
 std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,
                              gap_cusps* cusps) {
-    if (shape.path_radius() == 0.0) return 1;
+    if (shape.is_insert()) return insert_steps_for_cusp(shape, target, both_flanks, cusps);
+    if (flank_lateral_span(shape) == 0.0) return 1;
     // No ridge stands higher than the groove is deep.
     if (target >= shape.groove_radius) return 1;
-    const double sweep = both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG;
+    const double flank = flank_end_deg(shape);
+    const double sweep = both_flanks ? 2 * flank : flank;
     // The fewest steps the bands were found to keep within the target, and
     // their plan's cusps: the count chosen is the fewest that fitted.
     std::uint32_t banded_steps = MAX_STOPS + 1;
@@ -582,7 +592,7 @@ std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both
 }
 
 std::uint32_t steps_for_max_cut(const groove_shape& shape, double max_cut) {
-    const double arc = shape.path_radius() * QUARTER_TURN_DEG * RADIANS_PER_DEGREE;
+    const double arc = shape.path_radius() * flank_end_deg(shape) * RADIANS_PER_DEGREE;
     const double steps = std::ceil(arc / max_cut * (1.0 - STEP_TOLERANCE));
     if (!(steps < MAX_STOPS)) return MAX_STOPS + 1;
     return static_cast<std::uint32_t>(std::max(steps, 1.0));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/convex.hpp"
+#include "geometry/insert_tool.hpp"
 #include "geometry/part_arc.hpp"
 
 namespace geometry {
@@ -16,6 +17,7 @@ constexpr double HALF_TURN_DEG = 180.0;
 stop first_flank_stop(const stop_plan& plan, std::uint32_t index) {
     if (plan.convex) return convex_stop(plan, index);
     if (plan.span.part) return part_arc_stop(plan, index);
+    if (plan.shape.is_insert()) return insert_flank_stop(plan, index);
     const double path = plan.shape.path_radius();
     if (path == 0.0) return stop_at_angle(plan.shape, QUARTER_TURN_DEG);
     if (plan.kind == step_kind::angular) {
@@ -49,10 +51,10 @@ double fitted_step(double span, double step) {
 
 stop_plan plan_stops(const groove_shape& shape, step_kind kind, double step, bool fit,
                      bool both_flanks) {
-    const double path = shape.path_radius();
-    const double span = kind == step_kind::linear ? path : QUARTER_TURN_DEG;
+    const double span =
+        kind == step_kind::linear ? flank_lateral_span(shape) : flank_end_deg(shape);
     stop_plan plan{shape, kind, step, 1, both_flanks, true};
-    if (path == 0.0) return plan;
+    if (flank_lateral_span(shape) == 0.0) return plan;
     if (fit) plan.step = fitted_step(span, step);
     plan.stops_per_flank = stops_over_span(span, plan.step);
     if (plan.stops_per_flank > MAX_STOPS) return plan;
@@ -63,17 +65,19 @@ stop_plan plan_stops(const groove_shape& shape, step_kind kind, double step, boo
 
 stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool both_flanks) {
     if (steps == 0) steps = 1;
-    stop_plan plan{shape,     step_kind::angular, QUARTER_TURN_DEG / steps,
+    stop_plan plan{shape,     step_kind::angular, flank_end_deg(shape) / steps,
                    steps + 1, both_flanks,        true};
-    if (shape.path_radius() == 0.0) plan.stops_per_flank = 1;
+    if (flank_lateral_span(shape) == 0.0) plan.stops_per_flank = 1;
     return plan;
 }
 
 stop_plan plan_equal_sweep(const groove_shape& shape, std::uint32_t steps) {
     if (steps == 0) steps = 1;
     const bool even = steps % 2 == 0;
-    stop_plan plan{shape, step_kind::angular, HALF_TURN_DEG / steps, steps / 2 + 1, true, even};
-    if (shape.path_radius() == 0.0)
+    // An insert's flanks sweep twice its flank's end, the centre stop between.
+    const double sweep = shape.is_insert() ? 2 * flank_end_deg(shape) : HALF_TURN_DEG;
+    stop_plan plan{shape, step_kind::angular, sweep / steps, steps / 2 + 1, true, even};
+    if (flank_lateral_span(shape) == 0.0)
         plan = {shape, step_kind::angular, HALF_TURN_DEG, 1, true, true};
     return plan;
 }
@@ -86,6 +90,7 @@ stop stop_at(const stop_plan& plan, std::uint32_t index) {
 }
 
 stop stop_at_angle(const groove_shape& shape, double angle_deg) {
+    if (shape.is_insert()) return insert_stop_at_angle(shape, angle_deg);
     const double path = shape.path_radius();
     const double radians = angle_deg * RADIANS_PER_DEGREE;
     // At exactly 90 degrees the cosine of the rounded angle is not zero.

@@ -21,10 +21,17 @@ inline constexpr std::uint32_t MAX_STOPS = MAX_ROWS;
 
 enum class step_kind : std::uint8_t { linear, angular };
 
+// The tool is a round nose of radius r, or a flat-bottomed insert whose
+// two corners of radius r stand flat_half either side of its middle (a
+// round nose has none). For an insert, rho is the path of a corner's
+// centre and a stop is its middle at the bottom (insert_tool.hpp).
 struct groove_shape {
     double groove_radius;                                               // R
-    double tool_radius;                                                 // r, half the tool diameter
+    double tool_radius;                                                 // r: the nose, or a corner
+    double flat_half = 0.0;                                             // half the flat bottom
     double path_radius() const { return groove_radius - tool_radius; }  // rho = R - r
+    double half_width() const { return tool_radius + flat_half; }       // half the tool's width
+    bool is_insert() const { return flat_half > 0.0; }
 };
 
 // A part arc: the groove from from_deg to to_deg alone, cut as one sweep

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geometry/convex.hpp"
+#include "geometry/insert_tool.hpp"
 #include "geometry/part_arc.hpp"
 
 #include "conio/conio.hpp"
@@ -139,6 +140,18 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     plan.unit = options.unit == length_unit::millimetre ? text::UNIT_MM : text::UNIT_INCH;
     plan.shape = {options.groove_radius, options.tool_diameter / 2};
     plan.cusps = {};
+    if (options.insert) {
+        plan.shape = {options.groove_radius, options.corner_radius,
+                      options.tool_diameter / 2 - options.corner_radius};
+        if (options.corner_radius > options.groove_radius) {
+            return refused(EXIT_GEOMETRY, text::CORNER_TOO_LARGE, options.corner_text.c_str(),
+                           options.radius_text.c_str());
+        }
+        if (options.tool_diameter > 2 * options.groove_radius) {
+            return refused(EXIT_GEOMETRY, text::INSERT_TOO_WIDE, options.tool_text.c_str(),
+                           options.radius_text.c_str());
+        }
+    }
     if (!options.convex && plan.shape.path_radius() < 0) {
         return refused(EXIT_GEOMETRY, text::TOOL_TOO_WIDE, options.tool_text.c_str(),
                        options.radius_text.c_str());
@@ -164,6 +177,12 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
                                                   options.step, options.fit, options.both_flanks);
                 break;
             case stepping::cusp: {
+                if (plan.shape.is_insert() &&
+                    options.step < geometry::centre_line_ridge(plan.shape)) {
+                    return refused(EXIT_GEOMETRY, text::CUSP_BELOW_INSERT_RIDGE,
+                                   options.step_text.c_str(), options.decimals,
+                                   geometry::centre_line_ridge(plan.shape), plan.unit);
+                }
                 // Where the search worked out the cusps, they are not worked out again.
                 const std::uint32_t steps = geometry::steps_for_cusp(
                     plan.shape, options.step, options.both_flanks, &plan.cusps);

@@ -108,10 +108,11 @@ void visit_groove_rows(const groove_plan& plan, const geometry::placement& where
             visit(row);
             continue;
         }
-        row.position = geometry::position_of(where, plan.shape.tool_radius, row.at);
+        row.position = geometry::position_of(where, plan.shape.half_width(), row.at);
         row.has_move = index > 0;
         if (row.has_move) {
-            row.move_z = row.position.z - geometry::stop_z(where, plan.shape.tool_radius, before.x);
+            row.move_z =
+                row.position.z - geometry::stop_z(where, plan.shape.half_width(), before.x);
             row.infeed = geometry::dial_infeed(where, row.at.doc - before.doc);
         }
         before = row.at;

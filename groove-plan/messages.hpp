@@ -32,6 +32,14 @@ inline constexpr char TOO_LARGE[] = "%s %s: must be below " GROOVE_SIZE_LIMIT_TE
 inline constexpr char BAD_DECIMALS[] = "%s %s: must be a whole number from 0 to 9";
 inline constexpr char NOT_WHOLE[] = "%s %s: must be a whole number from %ld to %ld";
 inline constexpr char TWO_FEEDS[] = "--feed and --feed-per-min: give one of them";
+inline constexpr char TWO_TOOLS[] = "--tool and --insert: give one of them";
+inline constexpr char CORNER_NEEDS_INSERT[] = "--corner %s: needs --insert W";
+inline constexpr char CORNER_ABOVE_HALF_WIDTH[] =
+    "--corner %s: above half the insert's width (--insert %s)";
+inline constexpr char INSERT_NOT_CONVEX[] =
+    "--insert %s: a convex form (--shape convex, --ball) is planned for a round nose (--tool) only";
+inline constexpr char INSERT_NOT_WITH_SPAN[] =
+    "--insert %s: a part arc (--from-deg, --to-deg) is planned for a round nose (--tool) only";
 inline constexpr char TWO_SPEEDS[] = "--rpm and --css: give one of them";
 inline constexpr char G1_FEED[] =
     "--feed %s: --dialect g1 feeds per minute only: give --feed-per-min F";
@@ -97,6 +105,13 @@ inline constexpr char TOO_MANY_ROWS[] =
 inline constexpr char CUSP_TOO_SMALL[] =
     "--cusp %s: the plan would have more than " GROOVE_MAX_ROWS_TEXT " rows";
 // Impossible geometry: status 3.
+inline constexpr char CUSP_BELOW_INSERT_RIDGE[] =
+    "--cusp %s: the insert's flat bottom leaves %.*f %s at the centre line whatever the steps "
+    "(give at least that, or a narrower insert)";
+inline constexpr char INSERT_TOO_WIDE[] =
+    "--insert %s: an insert of this width is wider than the groove (radius %s)";
+inline constexpr char CORNER_TOO_LARGE[] =
+    "--corner %s: the insert's corner radius is larger than the groove's (radius %s)";
 inline constexpr char TOOL_TOO_WIDE[] =
     "--tool %s: a tool of this diameter is wider than the groove (radius %s)";
 inline constexpr char TIP_BELOW_AXIS[] =
@@ -483,6 +498,10 @@ inline constexpr char DXF_LAYER_NOSE[] = "NOSE";
 // Help texts of the options.
 inline constexpr char HELP_RADIUS[] = "groove radius (default 1 in, 25 mm)";
 inline constexpr char HELP_TOOL[] = "tool (nose) diameter (default 0.25 in, 6 mm)";
+inline constexpr char HELP_INSERT[] =
+    "a flat-bottomed grooving insert of width W in place of the round nose (--tool)";
+inline constexpr char HELP_CORNER[] =
+    "the insert's corner radius, at most W / 2 (default 0.008 in, 0.2 mm)";
 inline constexpr char HELP_UNITS[] = "units of every length: in or mm (default in)";
 inline constexpr char HELP_STEP_X[] = "equal steps of the nose centre's lateral x";
 inline constexpr char HELP_STEP_DEG[] = "equal steps of angle round the centre path (default 5)";
@@ -567,6 +586,11 @@ inline constexpr char HELP_MAX_FINISH[] =
 inline constexpr char STRATEGY_FOR_PART_ARC[] =
     "--strategy %s: a part arc (--from-deg, --to-deg) is cut a plunge per stop (--strategy "
     "plunge, its default)";
+inline constexpr char STRATEGY_FOR_INSERT[] =
+    "--strategy %s: an insert (--insert) is cut a plunge per stop (--strategy plunge, its "
+    "default)";
+inline constexpr char NO_INSERT_ROUGHING[] =
+    "%s %s: an insert (--insert) is cut a plunge per stop, without roughing";
 inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
 inline constexpr char FINISH_FEED_TOO_HIGH[] =
     "--finish-feed %s: above %s per revolution (the feeds are per revolution: give "

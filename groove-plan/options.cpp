@@ -32,6 +32,8 @@ enum class number_rule : std::uint8_t { none, positive, non_negative, finite };
 enum class option : std::uint8_t {
     radius,
     tool,
+    insert,
+    corner,
     units,
     step_x,
     step_deg,
@@ -120,6 +122,8 @@ struct option_spec {
 constexpr option_spec OPTIONS[] = {
     {"-R,--radius", "--radius", "R", nullptr, text::HELP_RADIUS, nullptr, ALL_FORMATS, option::radius, value_kind::value, number_rule::positive, false},
     {"-d,--tool", "--tool", "D", nullptr, text::HELP_TOOL, nullptr, ALL_FORMATS, option::tool, value_kind::value, number_rule::positive, false},
+    {"--insert", "--insert", "W", nullptr, text::HELP_INSERT, nullptr, ALL_BUT_CUTPATH, option::insert, value_kind::value, number_rule::positive, false},
+    {"--corner", "--corner", "C", nullptr, text::HELP_CORNER, nullptr, ALL_BUT_CUTPATH, option::corner, value_kind::value, number_rule::positive, false},
     {"-u,--units", "--units", "UNITS", "in,mm", text::HELP_UNITS, "in", ALL_BUT_CUTPATH, option::units, value_kind::word, number_rule::none, false},
     {"--step-x", "--step-x", "DX", nullptr, text::HELP_STEP_X, nullptr, ALL_FORMATS, option::step_x, value_kind::value, number_rule::positive, false},
     {"--step-deg", "--step-deg", "A", nullptr, text::HELP_STEP_DEG, nullptr, ALL_FORMATS, option::step_deg, value_kind::value, number_rule::positive, false},
@@ -480,6 +484,23 @@ int map_stepping(const command_line& line, plan_options& options) {
     return EXIT_WRITTEN;
 }
 
+// What is cut a plunge per stop refuses the rough-finish strategy and the
+// roughing's numbers (each refusal's text names why), and cuts by plunges.
+int cut_by_plunges(const command_line& line, plan_options& options, const char* strategy_refusal,
+                   const char* roughing_refusal) {
+    if (line.given(option::strategy) && line.is(option::strategy, "rough-finish")) {
+        return refuse_with(EXIT_USAGE, strategy_refusal, "rough-finish");
+    }
+    for (const option rough : {option::stepover, option::allowance}) {
+        if (line.given(rough)) {
+            return refuse_with(EXIT_USAGE, roughing_refusal, spec(rough).name,
+                               line.text(rough).c_str());
+        }
+    }
+    options.strategy = cut_strategy::plunge;
+    return EXIT_WRITTEN;
+}
+
 // A part arc: both ends, in order, within the groove; it is one sweep of
 // its own, with the surface through its shallower end.
 int map_span(const command_line& line, plan_options& options) {
@@ -533,17 +554,43 @@ int map_span(const command_line& line, plan_options& options) {
                            metric ? "millimetres" : "inches");
     }
     // A part arc is cut a plunge per stop: its roughing is not laid out.
-    if (line.given(option::strategy) && line.is(option::strategy, "rough-finish")) {
-        return refuse_with(EXIT_USAGE, text::STRATEGY_FOR_PART_ARC, "rough-finish");
+    return cut_by_plunges(line, options, text::STRATEGY_FOR_PART_ARC, text::NO_SPAN_ROUGHING);
+}
+
+// A flat-bottomed insert in place of the round nose: its width and corner
+// radius, a corner at most half the width. Its program is cut a plunge per
+// stop (the roughing is laid out for a round nose).
+int map_insert(const command_line& line, plan_options& options) {
+    const bool metric = options.unit == length_unit::millimetre;
+    if (!line.given(option::insert)) {
+        if (!line.given(option::corner)) return EXIT_WRITTEN;
+        return refuse_with(EXIT_USAGE, text::CORNER_NEEDS_INSERT,
+                           line.text(option::corner).c_str());
     }
-    for (const option rough : {option::stepover, option::allowance}) {
-        if (line.given(rough)) {
-            return refuse_with(EXIT_USAGE, text::NO_SPAN_ROUGHING, spec(rough).name,
-                               line.text(rough).c_str());
-        }
+    if (line.given(option::tool)) return refuse(EXIT_USAGE, text::TWO_TOOLS);
+    int status = EXIT_WRITTEN;
+    options.corner_radius = metric ? 0.2 : 0.008;
+    options.tool_text = line.text(option::insert);
+    options.corner_text =
+        line.given(option::corner) ? line.text(option::corner) : (metric ? "0.2" : "0.008");
+    if (!read_number(line, option::insert, options.tool_diameter, status) ||
+        !read_given(line, option::corner, options.corner_radius, status)) {
+        return status;
     }
-    options.strategy = cut_strategy::plunge;
-    return EXIT_WRITTEN;
+    if (options.corner_radius > options.tool_diameter / 2) {
+        return refuse_with(EXIT_USAGE, text::CORNER_ABOVE_HALF_WIDTH, options.corner_text.c_str(),
+                           options.tool_text.c_str());
+    }
+    // A corner of half the width makes the round nose itself.
+    options.insert = options.corner_radius < options.tool_diameter / 2;
+    if (!options.insert) return EXIT_WRITTEN;
+    if (options.convex) {
+        return refuse_with(EXIT_USAGE, text::INSERT_NOT_CONVEX, options.tool_text.c_str());
+    }
+    if (options.span.part) {
+        return refuse_with(EXIT_USAGE, text::INSERT_NOT_WITH_SPAN, options.tool_text.c_str());
+    }
+    return cut_by_plunges(line, options, text::STRATEGY_FOR_INSERT, text::NO_INSERT_ROUGHING);
 }
 
 // A convex form (--shape convex, or a whole ball with --ball): one sweep
@@ -709,6 +756,8 @@ int map_options(const command_line& line, plan_options& options) {
     status = map_span(line, options);
     if (status != EXIT_WRITTEN) return status;
     status = map_grooves(line, options);
+    if (status != EXIT_WRITTEN) return status;
+    status = map_insert(line, options);
     if (status != EXIT_WRITTEN) return status;
     options.fit = line.flag(option::fit);
     options.force = line.flag(option::force);

@@ -27,7 +27,10 @@ inline constexpr int EXIT_GEOMETRY = 3;
 
 struct plan_options {
     double groove_radius = 0;
-    double tool_diameter = 0;
+    double tool_diameter = 0;  // a round nose's diameter, or an insert's width
+    // --insert W --corner C: a flat-bottomed insert (false: a round nose).
+    bool insert = false;
+    double corner_radius = 0;
     double step = 0;  // dx, degrees, the target cusp or the max cut
     double feed = 0;  // per revolution or per minute, as feed_by says
     double clearance = 0;
@@ -81,7 +84,8 @@ struct plan_options {
     double max_finish = 0;    // the most the finish may take in one pass
     // The texts as given, whole, for the outputs' headers and the refusals.
     std::string radius_text;
-    std::string tool_text;
+    std::string tool_text;  // --tool's, or --insert's
+    std::string corner_text;
     std::string step_text;
     bool step_given = false;  // one of the step options given (else 5 degree steps)
     std::string pitch_text;

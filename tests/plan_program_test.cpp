@@ -284,6 +284,31 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
           "rough-finish"},
          2,
          "--strategy rough-finish"},
+        // A flat insert: its sizes against each other and the groove.
+        {{"-f", "table", "--insert", "0.25", "--corner", "0.13"}, 2, "--corner 0.13: above half"},
+        {{"-f", "table", "--insert", "0.01"}, 2, "--corner 0.008: above half"},
+        {{"-f", "table", "--corner", "0.03"}, 2, "--corner 0.03: needs --insert"},
+        {{"-f", "table", "-d", "0.25", "--insert", "0.25"}, 2, "--tool and --insert"},
+        {{"-f", "cutpath", "--insert", "0.25"}, 2, "--insert 0.25"},
+        {{"-f", "svg", "--insert", "0.25", "--shape", "convex"}, 2, "--insert 0.25: a convex"},
+        {{"-f", "svg", "--insert", "0.25", "--from-deg", "30", "--to-deg", "150"},
+         2,
+         "--insert 0.25: a part arc"},
+        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--strategy", "rough-finish"},
+         2,
+         "--strategy rough-finish: an insert"},
+        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--allowance", "0.01"},
+         2,
+         "--allowance 0.01: an insert"},
+        {{"-f", "table", "-R", "0.1", "--insert", "0.25", "--corner", "0.12"},
+         3,
+         "--corner 0.12: the insert's corner radius is larger"},
+        {{"-f", "csv", "-R", "0.1", "--insert", "0.25", "--corner", "0.05"},
+         3,
+         "--insert 0.25: an insert of this width is wider"},
+        {{"-f", "table", "--insert", "0.25", "--corner", "0.03", "--cusp", "0.004"},
+         3,
+         "--cusp 0.004: the insert's flat bottom leaves 0.0047 in"},
         {{"-f", "gcode", "--od", "4", "--stepover", "0.3"}, 3, "--stepover 0.3"},
         {{"-f", "gcode", "--od", "4", "--allowance", "0.03"}, 3, "--allowance 0.03"},
         {{"-f", "gcode", "--od", "4", "-R", "0.2", "--allowance", "0.25", "--max-finish", "1"},
@@ -334,10 +359,11 @@ TEST(PlanRun, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option :
-         {"--radius",  "--tool", "--units",     "--step-x", "--step-deg", "--cusp",
-          "--max-cut", "--fit",  "--flanks",    "--od",     "--bore",     "--centre-depth",
-          "--zc",      "--zref", "--dial",      "--format", "--output",   "--decimals",
-          "--dialect", "--feed", "--clearance", "--finish", "--version",  "--force"}) {
+         {"--radius",  "--tool",  "--units",     "--step-x", "--step-deg", "--cusp",
+          "--max-cut", "--fit",   "--flanks",    "--od",     "--bore",     "--centre-depth",
+          "--zc",      "--zref",  "--dial",      "--format", "--output",   "--decimals",
+          "--dialect", "--feed",  "--clearance", "--finish", "--version",  "--force",
+          "--insert",  "--corner"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const plan_result version = run_plan({"--version"});

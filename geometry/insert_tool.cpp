@@ -1,0 +1,241 @@
+#include "geometry/insert_tool.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/golden_section.hpp"
+
+namespace geometry {
+
+namespace {
+
+constexpr double QUARTER_TURN_DEG = 90.0;
+constexpr double HALF_TURN_DEG = 180.0;
+// Below this a direction's cosine or sine counts as zero.
+constexpr double AXIS_SLACK = 1e-15;
+// The staircase's ridges peak where a bottom meets the next stop's side:
+// a scan finds the bracket, a golden section search closes on it.
+constexpr int SCAN_POINTS = 48;
+constexpr int SEARCH_ROUNDS = 80;
+
+double squared(double value) { return value * value; }
+
+// The centre stop: the insert centred, both corners on the arc.
+stop centre_stop(const groove_shape& shape) {
+    const double path = shape.path_radius();
+    const double depth = std::sqrt(std::max(squared(path) - squared(shape.flat_half), 0.0));
+    return {QUARTER_TURN_DEG, 0.0, depth + shape.tool_radius};
+}
+
+// The first flank's stop with its +x corner's centre at lateral corner_x.
+stop stop_at_corner_x(const groove_shape& shape, double corner_x) {
+    const double path = shape.path_radius();
+    const double depth = std::sqrt(std::max((path - corner_x) * (path + corner_x), 0.0));
+    return {std::atan2(depth, corner_x) / RADIANS_PER_DEGREE, corner_x - shape.flat_half,
+            depth + shape.tool_radius};
+}
+
+// How far along (cosine, sine) from O the region |s cos - x| <= half and
+// s sin <= bottom reaches (a plunge's column above some depth), or -1.
+double column_reach(double reach_limit, double x, double half, double bottom, double cosine,
+                    double sine) {
+    double low = 0.0;
+    double high = reach_limit;
+    if (std::fabs(cosine) < AXIS_SLACK) {
+        if (std::fabs(x) > half) return -1.0;
+    } else {
+        const double first = (x - half) / cosine;
+        const double second = (x + half) / cosine;
+        low = std::max(low, std::min(first, second));
+        high = std::min(high, std::max(first, second));
+    }
+    if (sine > AXIS_SLACK) high = std::min(high, bottom / sine);
+    return low <= high ? high : -1.0;
+}
+
+// How far along (cosine, sine) from O a corner's disc reaches, or -1.
+double corner_reach(const groove_shape& shape, double x, double depth, double cosine, double sine) {
+    const double along = x * cosine + depth * sine;
+    const double across = x * sine - depth * cosine;
+    const double room = squared(shape.tool_radius) - squared(across);
+    if (room < 0.0) return -1.0;
+    return std::min(along + std::sqrt(room), shape.groove_radius);
+}
+
+// The highest ridge left by `stops` over the directions low_deg..high_deg.
+ridge highest_between(const groove_shape& shape, const std::vector<stop>& stops, double low_deg,
+                      double high_deg) {
+    const auto height = [&](double direction) {
+        return ridge_along(shape, stops.data(), static_cast<std::uint32_t>(stops.size()),
+                           direction);
+    };
+    const double width = high_deg - low_deg;
+    int best = 1;
+    double best_height = -1.0;
+    for (int point = 1; point < SCAN_POINTS; ++point) {
+        const double value = height(low_deg + width * point / SCAN_POINTS);
+        if (value > best_height) {
+            best_height = value;
+            best = point;
+        }
+    }
+    ridge found{best_height, low_deg + width * best / SCAN_POINTS, true};
+    // The centre line's ridge peaks at 90 degrees itself.
+    if (low_deg < QUARTER_TURN_DEG && QUARTER_TURN_DEG < high_deg) {
+        const double centre = height(QUARTER_TURN_DEG);
+        if (centre > found.height) found = {centre, QUARTER_TURN_DEG, true};
+    }
+    const peak top =
+        golden_section_peak(height, low_deg + width * (best - 1) / SCAN_POINTS,
+                            low_deg + width * (best + 1) / SCAN_POINTS, SEARCH_ROUNDS, 1e-13);
+    if (top.value > found.height) found = {top.value, top.at, true};
+    return found;
+}
+
+}  // namespace
+
+double flank_end_deg(const groove_shape& shape) {
+    if (!shape.is_insert()) return QUARTER_TURN_DEG;
+    const double path = shape.path_radius();
+    if (!(path > shape.flat_half)) return 0.0;
+    return std::acos(shape.flat_half / path) / RADIANS_PER_DEGREE;
+}
+
+double flank_lateral_span(const groove_shape& shape) {
+    return std::max(shape.path_radius() - shape.flat_half, 0.0);
+}
+
+stop insert_stop_at_angle(const groove_shape& shape, double angle_deg) {
+    const double end = flank_end_deg(shape);
+    if (angle_deg >= end && angle_deg <= HALF_TURN_DEG - end) return centre_stop(shape);
+    const bool far_flank = angle_deg > QUARTER_TURN_DEG;
+    const double theta = (far_flank ? HALF_TURN_DEG - angle_deg : angle_deg) * RADIANS_PER_DEGREE;
+    const double path = shape.path_radius();
+    const stop near{angle_deg, path * std::cos(theta) - shape.flat_half,
+                    path * std::sin(theta) + shape.tool_radius};
+    if (!far_flank) return near;
+    return {angle_deg, -near.x, near.doc};
+}
+
+stop insert_flank_stop(const stop_plan& plan, std::uint32_t index) {
+    const groove_shape& shape = plan.shape;
+    const bool last = index + 1 >= plan.stops_per_flank;
+    if ((last && plan.centre_reached) || flank_lateral_span(shape) == 0.0) {
+        return centre_stop(shape);
+    }
+    if (plan.kind == step_kind::angular) {
+        return insert_stop_at_angle(shape, std::fmin(index * plan.step, flank_end_deg(shape)));
+    }
+    const double x = std::fmax(flank_lateral_span(shape) - index * plan.step, 0.0);
+    if (x == 0.0) return centre_stop(shape);
+    return stop_at_corner_x(shape, x + shape.flat_half);
+}
+
+double centre_line_ridge(const groove_shape& shape) {
+    return shape.groove_radius - centre_stop(shape).doc;
+}
+
+double insert_farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine) {
+    const double corner_depth = at.doc - shape.tool_radius;
+    const double limit = shape.groove_radius;
+    const double corners =
+        std::max(corner_reach(shape, at.x - shape.flat_half, corner_depth, cosine, sine),
+                 corner_reach(shape, at.x + shape.flat_half, corner_depth, cosine, sine));
+    // Between the corners' centres the insert reaches its bottom; across
+    // its whole width, the corners' centres' depth.
+    const double bottom = column_reach(limit, at.x, shape.flat_half, at.doc, cosine, sine);
+    const double band = column_reach(limit, at.x, shape.half_width(), corner_depth, cosine, sine);
+    return std::max({corners, bottom, band});
+}
+
+ridge insert_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    const groove_shape& shape = plan.shape;
+    const std::uint32_t count = plan.stop_count();
+    const stop left = stop_at(plan, gap);
+    const stop right = stop_at(plan, gap + 1);
+    std::vector<stop> stops{left, right};
+    // The gap's own two plunges bound the ridge: only points within that
+    // height of the arc can be cut by any other, so only the plunges that
+    // reach those points laterally take part.
+    const ridge own = highest_between(shape, stops, left.angle_deg, right.angle_deg);
+    const double inner = shape.groove_radius - std::max(own.height, 0.0);
+    const double radii[] = {inner, shape.groove_radius};
+    double lowest = shape.groove_radius;
+    double highest = -shape.groove_radius;
+    for (const double angle : {left.angle_deg, right.angle_deg}) {
+        for (const double radius : radii) {
+            const double lateral = radius * std::cos(angle * RADIANS_PER_DEGREE);
+            lowest = std::min(lowest, lateral);
+            highest = std::max(highest, lateral);
+        }
+    }
+    // Stops run from +x to -x: walk out either way while a plunge's width
+    // still reaches the gap's lateral range.
+    const double half = shape.half_width();
+    for (std::uint32_t index = gap; index-- > 0;) {
+        const stop other = stop_at(plan, index);
+        if (other.x - half > highest) break;
+        stops.push_back(other);
+    }
+    for (std::uint32_t index = gap + 2; index < count; ++index) {
+        const stop other = stop_at(plan, index);
+        if (other.x + half < lowest) break;
+        stops.push_back(other);
+    }
+    if (stops.size() == 2) return own;
+    return highest_between(shape, stops, left.angle_deg, right.angle_deg);
+}
+
+std::uint32_t insert_steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,
+                                    gap_cusps* cusps) {
+    if (flank_lateral_span(shape) == 0.0) return 1;
+    if (target < centre_line_ridge(shape)) return MAX_STOPS + 1;
+    const auto fits = [&](std::uint32_t steps, gap_cusps& found) {
+        found = gap_cusps(plan_cusp_steps(shape, steps, both_flanks));
+        return found.worst().worst.height <= target;
+    };
+    // The counts first * k + offset, k from 1; with both flanks a stop at
+    // the centre changes the ridges there, so odd and even counts are
+    // searched apart.
+    const auto fewest = [&fits](std::uint32_t first, std::uint32_t offset, gap_cusps& kept) {
+        const std::uint32_t most = (MAX_STOPS - 1 - offset) / first;
+        std::uint32_t too_few = 0;
+        std::uint32_t enough = 1;
+        gap_cusps found;
+        while (!fits(first * enough + offset, found)) {
+            if (enough == most) return MAX_STOPS + 1;
+            too_few = enough;
+            enough = std::min(most, 2 * enough);
+        }
+        kept = std::move(found);
+        while (enough - too_few > 1) {
+            const std::uint32_t middle = too_few + (enough - too_few) / 2;
+            if (fits(first * middle + offset, found)) {
+                enough = middle;
+                kept = std::move(found);
+            } else {
+                too_few = middle;
+            }
+        }
+        return first * enough + offset;
+    };
+    gap_cusps chosen;
+    std::uint32_t steps = 0;
+    if (both_flanks) {
+        gap_cusps odd;
+        const std::uint32_t even_steps = fewest(2, 0, chosen);
+        const std::uint32_t odd_steps = fewest(2, 1, odd);
+        steps = even_steps;
+        if (odd_steps < even_steps) {
+            steps = odd_steps;
+            chosen = std::move(odd);
+        }
+    } else {
+        steps = fewest(1, 0, chosen);
+    }
+    if (cusps != nullptr && steps <= MAX_STOPS) *cusps = std::move(chosen);
+    return steps;
+}
+
+}  // namespace geometry
