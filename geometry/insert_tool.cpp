@@ -149,16 +149,20 @@ double insert_farthest_cut(const groove_shape& shape, const stop& at, double cos
     return std::max({corners, bottom, band});
 }
 
-ridge insert_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+namespace {
+
+// The gap's own two stops, then every other whose plunge reaches the gap.
+// The gap's own two plunges bound the ridge: only points within that
+// height of the arc can be cut by any other, so only the plunges that
+// reach those points laterally take part. own_ridge: the two's ridge.
+std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge& own_ridge) {
     const groove_shape& shape = plan.shape;
     const std::uint32_t count = plan.stop_count();
     const stop left = stop_at(plan, gap);
     const stop right = stop_at(plan, gap + 1);
     std::vector<stop> stops{left, right};
-    // The gap's own two plunges bound the ridge: only points within that
-    // height of the arc can be cut by any other, so only the plunges that
-    // reach those points laterally take part.
     const ridge own = highest_between(shape, stops, left.angle_deg, right.angle_deg);
+    own_ridge = own;
     const double inner = shape.groove_radius - std::max(own.height, 0.0);
     const double radii[] = {inner, shape.groove_radius};
     double lowest = shape.groove_radius;
@@ -183,8 +187,23 @@ ridge insert_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
         if (other.x + half < lowest) break;
         stops.push_back(other);
     }
+    return stops;
+}
+
+}  // namespace
+
+ridge insert_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    ridge own{};
+    const std::vector<stop> stops = stops_reaching(plan, gap, own);
     if (stops.size() == 2) return own;
-    return highest_between(shape, stops, left.angle_deg, right.angle_deg);
+    return highest_between(plan.shape, stops, stops[0].angle_deg, stops[1].angle_deg);
+}
+
+double insert_gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
+    ridge own{};
+    const std::vector<stop> stops = stops_reaching(plan, gap, own);
+    return ridge_along(plan.shape, stops.data(), static_cast<std::uint32_t>(stops.size()),
+                       direction_deg);
 }
 
 std::uint32_t insert_steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,

@@ -53,6 +53,9 @@ double insert_farthest_cut(const groove_shape& shape, const stop& at, double cos
 // whose plunge reaches that far laterally.
 ridge insert_gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
+// The ridge along one direction inside a gap, as insert_gap_cusp measures it.
+double insert_gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg);
+
 // steps_for_cusp for an insert: the fewest equal angle steps (over its
 // flank's end, or twice it with both flanks) whose every gap's cusp is at
 // most target, each trial's every gap worked out: counts doubling until

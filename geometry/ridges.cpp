@@ -359,6 +359,7 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 }
 
 double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
+    if (plan.shape.is_insert()) return insert_gap_ridge_along(plan, gap, direction_deg);
     const gap_stops around = stops_around(plan, gap);
     return ridge_along(plan.shape, around.neighbours, around.count, direction_deg);
 }

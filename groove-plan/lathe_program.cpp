@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "conio/conio.hpp"
+#include "geometry/insert_tool.hpp"
 #include "geometry/ridges.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/program_moves.hpp"
@@ -46,6 +47,11 @@ bool loses_resolution(double value, int decimals) {
 double sweep_of(const groove_plan& plan) {
     const geometry::arc_span& span = plan.stops.span;
     if (span.part) return (span.to_deg - span.from_deg) * geometry::RADIANS_PER_DEGREE;
+    // An insert's corner rides each flank to where both corners touch.
+    if (plan.shape.is_insert()) {
+        const double flank = geometry::flank_end_deg(plan.shape) * geometry::RADIANS_PER_DEGREE;
+        return plan.options.both_flanks ? 2 * flank : flank;
+    }
     return plan.options.both_flanks ? HALF_TURN : QUARTER_TURN;
 }
 
@@ -84,7 +90,7 @@ double on_grid_away(double value, int decimals, bool up) {
 
 program_frame frame_of(const groove_plan& plan) {
     const plan_options& options = plan.options;
-    const double tool = plan.shape.tool_radius;
+    const double tool = plan.shape.half_width();
     const int decimals = options.decimals;
     program_frame frame{};
     frame.clearance_x =
@@ -104,7 +110,10 @@ finish_arc finish_arc_of(const groove_plan& plan) {
     const geometry::placement& where = plan.options.where;
     const double tool = plan.shape.tool_radius;
     finish_arc arc{};
-    arc.centre_z = on_grid(geometry::stop_z(where, tool, 0.0), decimals);
+    // An insert's first flank: its +x corner rides the arc, its middle f
+    // nearer the centre line.
+    arc.centre_z =
+        on_grid(geometry::stop_z(where, plan.shape.half_width(), -plan.shape.flat_half), decimals);
     arc.centre_x = on_grid(geometry::tip_diameter(where, tool), decimals);
     arc.radius = on_grid(plan.shape.path_radius(), decimals);
     arc.drawn = arc.radius > 0;
@@ -245,7 +254,7 @@ refusal check_program(const groove_plan& plan) {
     if (lengths.status != EXIT_WRITTEN) return lengths;
     // And so must every coordinate the program prints.
     const program_frame frame = frame_of(plan);
-    const double tool = plan.shape.tool_radius;
+    const double tool = plan.shape.half_width();
     const double extremes[] = {
         geometry::stop_z(where, tool, plan.shape.groove_radius),
         geometry::stop_z(where, tool, -plan.shape.groove_radius),

@@ -79,6 +79,8 @@ inline constexpr char SPAN_NOT_SYMMETRIC[] =
     "(--from-deg at most 90, --to-deg at least 90)";
 inline constexpr char PART_ARC_DECIMALS[] =
     "--decimals %d: -f gcode of a part arc needs at least %d in %s";
+inline constexpr char INSERT_DECIMALS[] =
+    "--decimals %d: -f gcode of an insert (--insert) needs at least %d in %s";
 inline constexpr char NO_SPAN_ROUGHING[] =
     "%s %s: a part arc is cut a plunge per stop, without roughing";
 inline constexpr char NECK_NEEDS_BALL[] = "--neck %s: needs --ball D, the ball it is the stem of";
@@ -167,6 +169,9 @@ inline constexpr char TABLE_PLACEMENT_BALL[] =
     "a neck of diameter %.*f %s\n";
 inline constexpr char TABLE_Z_RULE_CONVEX[] =
     "Z: %s, the form's centre line's Z + x (the first edge toward +Z); X: the tip's %s\n";
+inline constexpr char TABLE_SHAPE_INSERT[] =
+    "groove radius %.*f %s, insert %.*f %s wide with %.*f %s corners, corner path radius (groove "
+    "radius - corner radius) %.*f %s\n";
 inline constexpr char TABLE_STEP_X[] = "steps: %.*f %s of x (given %s%s), %s";
 inline constexpr char TABLE_STEP_DEG[] = "steps: %.*f deg (given %s%s), %s";
 inline constexpr char TABLE_STEP_CUSP[] =
@@ -183,6 +188,15 @@ inline constexpr char TABLE_AXES[] =
     "x: the nose centre's lateral position from the groove's centre line, + toward the first "
     "edge; doc: the tip's depth below the arc's centre; cusp: the ridge left toward the next "
     "row\n";
+inline constexpr char TABLE_AXES_INSERT[] =
+    "x: the insert's middle from the groove's centre line, + toward the first edge; angle: where "
+    "the corner on that flank's side touches the arc (its +x corner on the first flank, its -x "
+    "corner on the far one; 90: centred, both corners on the arc); doc: the insert's bottom below "
+    "the arc's centre; cusp: the ridge left toward the next row, a step of the staircase the "
+    "plunges leave\n";
+inline constexpr char TABLE_INSERT_CENTRE[] =
+    "between its corners the insert's flat bottom stands %.*f %s above the arc at the centre "
+    "line, whatever the steps\n";
 inline constexpr char TABLE_WORST[] = "worst cusp %.*f %s, between rows %u and %u\n";
 inline constexpr char TABLE_WORST_AT_CENTRE_LINE[] =
     "worst cusp %.*f %s, between row %u and its mirror image across the centre line (cutting "
@@ -205,6 +219,9 @@ inline constexpr char TABLE_Z_RULE[] =
 inline constexpr z_reference_texts TABLE_Z_OF = {
     "Z of the nose centre", "Z of the nose's left side (centre - tool radius)",
     "Z of the nose's right side (centre + tool radius)"};
+inline constexpr z_reference_texts TABLE_INSERT_Z_OF = {
+    "Z of the insert's middle", "Z of the insert's left side face (middle - width / 2)",
+    "Z of the insert's right side face (middle + width / 2)"};
 inline constexpr char DIAMETER_WORD[] = "diameter";
 inline constexpr char RADIUS_WORD[] = "radius";
 inline constexpr char TABLE_MOVES[] =
@@ -240,6 +257,11 @@ inline constexpr char GCODE_PERCENT[] = "%%\n";
 inline constexpr char GCODE_PROGRAM_NUMBER[] = "O%04d (GROOVE-PLAN)\n";
 inline constexpr char GCODE_SHAPE[] =
     "(GROOVE RADIUS %#.*f, TOOL DIAMETER %#.*f, PATH RADIUS %#.*f, UNITS %s)\n";
+inline constexpr char GCODE_SHAPE_INSERT[] =
+    "(GROOVE RADIUS %#.*f, GROOVING INSERT %#.*f WIDE WITH CORNER RADII %#.*f, CORNER PATH RADIUS "
+    "%#.*f, UNITS %s)\n"
+    "(THE INSERT FLAT BOTTOM LEAVES %#.*f ABOVE THE ARC AT THE CENTRE LINE, BETWEEN ITS CORNERS, "
+    "WHICH NO PASS OF IT REACHES)\n";
 inline constexpr char GCODE_STEPS[] = "(%u PLUNGES, %s, WORST CUSP %#.*f)\n";
 inline constexpr char GCODE_STEPS_ONE_STOP[] = "(%u PLUNGES, %s, WORST CUSP NONE)\n";
 inline constexpr char GCODE_STEP_X[] = "(STEPS OF %#.*f ALONG X%s)\n";
@@ -264,6 +286,10 @@ inline constexpr char GCODE_Z_RULE[] =
     "(X IS THE TIP DIAMETER)\n";
 inline constexpr z_reference_texts GCODE_Z_OF = {"NOSE CENTRE", "NOSE LEFT SIDE",
                                                  "NOSE RIGHT SIDE"};
+inline constexpr z_reference_texts GCODE_INSERT_Z_OF = {"INSERT MIDDLE", "INSERT LEFT -Z SIDE FACE",
+                                                        "INSERT RIGHT +Z SIDE FACE"};
+inline constexpr char GCODE_INSERT_TOOL[] =
+    "(TOOL %d, OFFSETS SET TO THE INSERT BOTTOM IN X AND THE %s IN Z)\n";
 inline constexpr char GCODE_TOOL[] = "(TOOL %d, OFFSETS SET TO THE TIP IN X AND THE %s IN Z)\n";
 inline constexpr char GCODE_SPINDLE_RPM[] = "(SPINDLE %d RPM %s%s, COOLANT %s)\n";
 inline constexpr char GCODE_SPINDLE_CSS[] =
@@ -390,6 +416,11 @@ inline constexpr char SVG_RIDGES_END[] = "\"/>\n";
 inline constexpr char SVG_NOSE[] =
     "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"none\" stroke=\"#1060c0\" "
     "stroke-width=\"0.8\"/>\n";
+// An insert: up its left side, round its left corner, along its bottom,
+// round its right corner and up its right side.
+inline constexpr char SVG_INSERT[] =
+    "<path d=\"M %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 0 "
+    "%.2f %.2f L %.2f %.2f\" fill=\"none\" stroke=\"#1060c0\" stroke-width=\"0.8\"/>\n";
 inline constexpr char SVG_PATH_ARC[] =
     "<path d=\"M %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f\" fill=\"none\" stroke=\"#1060c0\" "
     "stroke-width=\"0.6\" stroke-dasharray=\"4 3\"/>\n";
@@ -400,6 +431,8 @@ inline constexpr char SVG_TEXT[] =
     "<text x=\"%.2f\" y=\"%.2f\" font-family=\"sans-serif\" font-size=\"14\">%s</text>\n";
 inline constexpr char SVG_LEGEND_SHAPE[] =
     "groove radius %.*f %s, tool diameter %.*f %s, path radius %.*f %s";
+inline constexpr char SVG_LEGEND_SHAPE_INSERT[] =
+    "groove radius %.*f %s, insert %.*f %s wide, %.*f %s corners, corner path radius %.*f %s";
 // The flanks are named on the steps' line above.
 inline constexpr char SVG_LEGEND_STEPS[] = "%u stops; worst cusp %.*f %s (rows %u and %u)";
 inline constexpr char SVG_LEGEND_STEPS_AT_CENTRE_LINE[] =
@@ -407,6 +440,8 @@ inline constexpr char SVG_LEGEND_STEPS_AT_CENTRE_LINE[] =
 inline constexpr char SVG_LEGEND_ONE_STOP[] = "1 stop; no ridge";
 inline constexpr char SVG_LEGEND_RIDGES[] =
     "red: the ridges left standing, drawn %.0f times their height (blue: the nose at each stop)";
+inline constexpr char SVG_LEGEND_RIDGES_INSERT[] =
+    "red: the ridges left standing, drawn %.0f times their height (blue: the insert at each stop)";
 inline constexpr char SVG_LEGEND_PLACEMENT[] =
     "%s %.*f %s, groove centre line at Z %.*f; a stop's Z is that + x, the first edge (right) "
     "toward +Z";
@@ -638,6 +673,11 @@ inline constexpr char GCODE_GROOVES[] =
 inline constexpr char GCODE_GROOVE_START[] = "(GROOVE %u OF %d, CENTRE LINE Z%#.*f)\n";
 inline constexpr char GCODE_FINISH_PASS[] =
     "(FINISH PASS, THE %s FLANK, DOWN TO THE CENTRE LINE)\n";
+inline constexpr char GCODE_FINISH_PASS_INSERT[] =
+    "(FINISH PASS, THE %s FLANK, DOWN TO THE CENTRE LINE: THE %s CORNER RIDES THE ARC, THE "
+    "PROGRAMMED POINT STAYS THE INSERT BOTTOM IN X AND THE %s IN Z)\n";
+inline constexpr char GCODE_PLUS_Z_CORNER[] = "RIGHT +Z";
+inline constexpr char GCODE_MINUS_Z_CORNER[] = "LEFT -Z";
 inline constexpr char GCODE_FIRST[] = "FIRST";
 inline constexpr char GCODE_FAR[] = "FAR";
 inline constexpr char GCODE_DWELL_FANUC[] = "G04 P%d\n";

@@ -587,6 +587,13 @@ int map_insert(const command_line& line, plan_options& options) {
     if (options.convex) {
         return refuse_with(EXIT_USAGE, text::INSERT_NOT_CONVEX, options.tool_text.c_str());
     }
+    // Its finish arcs end at the centre stop, a general point on the grid:
+    // coarser than a part arc's ends take, the end's radius strays.
+    const int fewest = metric ? FEWEST_PART_ARC_DECIMALS_MM : FEWEST_PART_ARC_DECIMALS_INCH;
+    if (options.format == output_format::gcode && options.decimals < fewest) {
+        return refuse_with(EXIT_USAGE, text::INSERT_DECIMALS, options.decimals, fewest,
+                           metric ? "millimetres" : "inches");
+    }
     if (options.span.part) {
         return refuse_with(EXIT_USAGE, text::INSERT_NOT_WITH_SPAN, options.tool_text.c_str());
     }

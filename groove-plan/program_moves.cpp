@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/insert_tool.hpp"
 #include "geometry/placement.hpp"
 #include "geometry/roughing.hpp"
 #include "groove-plan/lathe_program.hpp"
@@ -118,6 +119,7 @@ public:
           scale_(GRID_SCALES[plan.options.decimals]),
           outside_(plan.options.where.side == geometry::groove_side::outside),
           tool_(plan.shape.tool_radius),
+          half_width_(plan.shape.half_width()),
           clearance_x_(frame_of(plan).clearance_x),
           z_(start_z),
           x_(clearance_x_) {}
@@ -129,7 +131,7 @@ public:
     double surface_depth() const { return -where_.centre_depth; }
 
     double z_of(double lateral) const {
-        return on_grid(geometry::stop_z(where_, tool_, lateral), decimals_);
+        return on_grid(geometry::stop_z(where_, half_width_, lateral), decimals_);
     }
     double tip_x(double doc) const {
         return on_grid(geometry::tip_diameter(where_, doc), decimals_);
@@ -182,12 +184,15 @@ public:
     // depth below O), fed from the approach above contact_doc, with pecks
     // and a dwell; then straight back out to the clearance diameter.
     // The nose centre's lateral place at a printed Z.
-    double lateral_of(double z) const { return z - geometry::stop_z(where_, tool_, 0.0); }
+    double lateral_of(double z) const { return z - geometry::stop_z(where_, half_width_, 0.0); }
 
     // The tip's depth where a nose coming down at a printed Z first meets
     // what the cuts left, worked out from the cuts as they were printed:
     // the last few, or with first_cuts the first two.
     double contact_doc_at(double z, bool first_cuts) {
+        // An insert's plunges and passes all move toward material no cut
+        // has reached, beside the last cut: its bottom meets the surface.
+        if (plan_.shape.is_insert()) return surface_depth();
         // A plunge that found nothing left to cut made no cut: the next one
         // at the same Z meets the same material (a fine step stops many
         // times at one printed Z).
@@ -285,6 +290,7 @@ private:
     double scale_;  // units of the last decimal in one of length
     bool outside_;
     double tool_;
+    double half_width_;
     double clearance_x_;
     double z_;
     double x_;
@@ -369,7 +375,13 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
     // The cuts that meet the pass at its wall: a plan of stops cut the
     // first wall first; roughing ends at both walls.
     const bool first_cuts = options.strategy == cut_strategy::plunge && !far_flank;
-    const finish_arc arc = finish_arc_of(plan);
+    finish_arc arc = finish_arc_of(plan);
+    if (far_flank && plan.shape.is_insert()) {
+        // The far flank's arc is its -x corner's: the middle f the other side.
+        arc.centre_z =
+            on_grid(geometry::stop_z(options.where, plan.shape.half_width(), plan.shape.flat_half),
+                    options.decimals);
+    }
     tool.mark_finish(far_flank);
     if (!arc.drawn) {
         // No arc to run: the finish is one plunge at the centre line to the
@@ -427,8 +439,9 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
         tool.arc(ends.end_z, ends.end_x, arc.centre_z, arc.centre_x, far_flank != outside,
                  arc.radius * turn_deg * geometry::RADIANS_PER_DEGREE);
     }
-    if (options.span.part) {
-        // A part arc's pass leaves at the feed: past the ridges the other
+    if (options.span.part || plan.shape.is_insert()) {
+        // A part arc's pass (and an insert's, which ends at the centre
+        // stop, a general point) leaves at the feed: past the ridges the other
         // pass is still to take beside the centre line (no higher than the
         // finish takes) and the approach, and past the arc's end point, off
         // the start's circle by the rounding of the start; then clear.
@@ -497,9 +510,13 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
             write_finish_pass(tool, true, span.to_deg, std::max(span.from_deg, QUARTER_TURN_DEG));
         }
     } else if (plan.options.finish_arc && plan.shape.path_radius() >= 0) {
-        write_finish_pass(tool, false, 0.0, QUARTER_TURN_DEG);
+        // An insert's corner rides each flank to where both corners touch.
+        const double end =
+            plan.shape.is_insert() ? geometry::flank_end_deg(plan.shape) : QUARTER_TURN_DEG;
+        write_finish_pass(tool, false, 0.0, end);
         if (plan.options.both_flanks && finish_arc_of(plan).drawn) {
-            write_finish_pass(tool, true, HALF_TURN_DEG, QUARTER_TURN_DEG);
+            write_finish_pass(tool, true, HALF_TURN_DEG,
+                              plan.shape.is_insert() ? HALF_TURN_DEG - end : QUARTER_TURN_DEG);
         }
     }
     return tool.z();

@@ -36,7 +36,7 @@ nose_point nose_at(const groove_plan& plan, double z, double x_diameter) {
     const bool outside = where.side == geometry::groove_side::outside;
     const double tip = (outside ? where.diameter - x_diameter : x_diameter - where.diameter) / 2 -
                        where.centre_depth;
-    return {z - geometry::stop_z(where, tool, 0.0), tip - tool};
+    return {z - geometry::stop_z(where, plan.shape.half_width(), 0.0), tip - tool};
 }
 
 const char* kind_name(move_kind kind) {

@@ -105,8 +105,10 @@ private:
 
 // An arc of the groove's frame over groove angles from..to, as the
 // drawing's counter-clockwise arc.
-void groove_arc(dxf_writer& draw, const drawing_frame& at, const char* layer_name, double radius,
-                double from_deg, double to_deg) {
+// An arc about (lateral, depth) over the groove frame's directions
+// from_deg..to_deg (0 toward the first edge, 90 deeper).
+void arc_about(dxf_writer& draw, const drawing_frame& at, const char* layer_name, double lateral,
+               double depth, double radius, double from_deg, double to_deg) {
     double start = at.angle(from_deg);
     double end = at.angle(to_deg);
     if (at.depth_sign < 0) {
@@ -116,7 +118,30 @@ void groove_arc(dxf_writer& draw, const drawing_frame& at, const char* layer_nam
         end = swap;
         if (from_deg == 0.0) end = FULL_TURN_DEG;
     }
-    draw.arc(layer_name, at.x(0.0), at.y(0.0), radius, start, end);
+    draw.arc(layer_name, at.x(lateral), at.y(depth), radius, start, end);
+}
+
+void groove_arc(dxf_writer& draw, const drawing_frame& at, const char* layer_name, double radius,
+                double from_deg, double to_deg) {
+    arc_about(draw, at, layer_name, 0.0, 0.0, radius, from_deg, to_deg);
+}
+
+// The insert at a stop: its sides up to a width above its corners'
+// centres, its corners and its bottom.
+void insert_outline(dxf_writer& draw, const drawing_frame& at, const geometry::groove_shape& shape,
+                    const geometry::stop& stop) {
+    const double corner = shape.tool_radius;
+    const double centres = stop.doc - corner;
+    const double top = centres - 2 * shape.half_width();
+    const double half = shape.half_width();
+    const double flat = shape.flat_half;
+    const char* layer_name = text::DXF_LAYER_NOSE;
+    draw.line(layer_name, at.x(stop.x - half), at.y(top), at.x(stop.x - half), at.y(centres));
+    arc_about(draw, at, layer_name, stop.x - flat, centres, corner, QUARTER_TURN_DEG,
+              HALF_TURN_DEG);
+    draw.line(layer_name, at.x(stop.x - flat), at.y(stop.doc), at.x(stop.x + flat), at.y(stop.doc));
+    arc_about(draw, at, layer_name, stop.x + flat, centres, corner, 0.0, QUARTER_TURN_DEG);
+    draw.line(layer_name, at.x(stop.x + half), at.y(centres), at.x(stop.x + half), at.y(top));
 }
 
 // Groove 0 .. --count - 1's frame: its centre line moved along X.
@@ -191,6 +216,10 @@ void write_tool(const groove_plan& plan, const drawing_frame& first, dxf_writer&
         }
         for (std::uint32_t index = 0; index < count; ++index) {
             const geometry::stop stop = geometry::stop_at(plan.stops, index);
+            if (plan.shape.is_insert()) {
+                insert_outline(draw, at, plan.shape, stop);
+                continue;
+            }
             draw.circle(text::DXF_LAYER_NOSE, at.x(stop.x), at.y(stop.doc - tool), tool);
         }
     }
@@ -320,7 +349,8 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
     const double half_width = radius * (1.0 + SURFACE_BEYOND);
     const double spread = (options.groove_count - 1) * std::fabs(options.pitch);
     const double leftmost = options.pitch > 0 ? -spread : 0.0;
-    const double top = std::fmin(at.surface_depth, -tool);
+    const double top =
+        std::fmin(at.surface_depth, plan.shape.is_insert() ? -2 * plan.shape.half_width() : -tool);
     const double y_top = at.y(top);
     const double y_bottom = at.y(radius);
     const int decimals = options.decimals;

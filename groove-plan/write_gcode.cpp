@@ -8,6 +8,7 @@
 // negative zero.
 #include <cstdint>
 
+#include "geometry/insert_tool.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/program_moves.hpp"
@@ -73,8 +74,11 @@ const char* coolant_word(coolant_kind coolant) {
 void write_setup_comments(const program_writer& program) {
     const plan_options& options = program.plan.options;
     const int decimals = program.decimals;
-    const char* z_point = z_reference_text(options.where.reference, text::GCODE_Z_OF);
-    program.print(text::GCODE_TOOL, options.tool_number, z_point);
+    const bool insert = program.plan.shape.is_insert();
+    const char* z_point = z_reference_text(options.where.reference,
+                                           insert ? text::GCODE_INSERT_Z_OF : text::GCODE_Z_OF);
+    program.print(insert ? text::GCODE_INSERT_TOOL : text::GCODE_TOOL, options.tool_number,
+                  z_point);
     const char* direction = options.spindle_reverse ? text::GCODE_CCW : text::GCODE_CW;
     if (options.speed_by == spindle_speed::surface) {
         program.print(text::GCODE_SPINDLE_CSS, static_cast<int>(options.speed),
@@ -140,10 +144,18 @@ void write_comments(const program_writer& program) {
     const groove_plan& plan = program.plan;
     const int decimals = program.decimals;
     const geometry::placement& where = plan.options.where;
-    program.print(text::GCODE_SHAPE, decimals, program.at(plan.shape.groove_radius), decimals,
-                  program.at(plan.options.tool_diameter), decimals,
-                  program.at(plan.shape.path_radius()),
-                  plan.options.unit == length_unit::millimetre ? "MM" : "INCH");
+    const char* units = plan.options.unit == length_unit::millimetre ? "MM" : "INCH";
+    if (plan.shape.is_insert()) {
+        program.print(text::GCODE_SHAPE_INSERT, decimals, program.at(plan.shape.groove_radius),
+                      decimals, program.at(plan.options.tool_diameter), decimals,
+                      program.at(plan.shape.tool_radius), decimals,
+                      program.at(plan.shape.path_radius()), units, decimals,
+                      program.at(geometry::centre_line_ridge(plan.shape)));
+    } else {
+        program.print(text::GCODE_SHAPE, decimals, program.at(plan.shape.groove_radius), decimals,
+                      program.at(plan.options.tool_diameter), decimals,
+                      program.at(plan.shape.path_radius()), units);
+    }
     if (plan.options.strategy == cut_strategy::plunge) {
         write_steps(program);
         const char* flanks = plan.stops.span.part       ? text::GCODE_PART_ARC
@@ -180,7 +192,9 @@ void write_comments(const program_writer& program) {
     if (plan.options.face_given) {
         program.print(text::GCODE_FACE, decimals, program.at(plan.options.face_z));
     }
-    program.print(text::GCODE_Z_RULE, z_reference_text(where.reference, text::GCODE_Z_OF));
+    program.print(text::GCODE_Z_RULE,
+                  z_reference_text(where.reference, plan.shape.is_insert() ? text::GCODE_INSERT_Z_OF
+                                                                           : text::GCODE_Z_OF));
     write_setup_comments(program);
 }
 

@@ -95,7 +95,13 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
                 out.print(text::GCODE_ROUGHING_START);
             }
         }
-        if (move.finish_start) {
+        if (move.finish_start && plan.shape.is_insert()) {
+            // Which corner the pass guides, and the point the program moves.
+            out.print(text::GCODE_FINISH_PASS_INSERT,
+                      move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST,
+                      move.second_flank ? text::GCODE_MINUS_Z_CORNER : text::GCODE_PLUS_Z_CORNER,
+                      z_reference_text(options.where.reference, text::GCODE_INSERT_Z_OF));
+        } else if (move.finish_start) {
             out.print(plan.stops.span.part ? text::GCODE_FINISH_PART_PASS : text::GCODE_FINISH_PASS,
                       move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
             if (!arc_drawn) out.print(text::GCODE_NO_FINISH);

@@ -173,6 +173,21 @@ void format_steps_legend(const groove_plan& plan, char* line, std::size_t size) 
     }
 }
 
+// The insert at a stop: its sides up to a width above its corners' centres.
+void write_insert(const geometry::groove_shape& shape, const frame& at, const geometry::stop& stop,
+                  block_output::file& out) {
+    const double corner = shape.tool_radius;
+    const double centres = stop.doc - corner;
+    const double top = centres - 2 * shape.half_width();
+    const double left = stop.x - shape.half_width();
+    const double right = stop.x + shape.half_width();
+    const double shown = corner * at.scale;
+    block_output::print(out, text::SVG_INSERT, at.px(left), at.py(top), at.px(left), at.py(centres),
+                        shown, shown, at.px(stop.x - shape.flat_half), at.py(stop.doc),
+                        at.px(stop.x + shape.flat_half), at.py(stop.doc), shown, shown,
+                        at.px(right), at.py(centres), at.px(right), at.py(top));
+}
+
 void write_noses(const groove_plan& plan, const frame& at, block_output::file& out) {
     const double path = plan.shape.path_radius();
     const double tool = plan.shape.tool_radius;
@@ -191,6 +206,10 @@ void write_noses(const groove_plan& plan, const frame& at, block_output::file& o
     visit_rows(plan, [&](const plan_row& row) {
         frame shifted = at;
         shifted.offset = row.groove_offset;
+        if (plan.shape.is_insert()) {
+            write_insert(plan.shape, shifted, row.at, out);
+            return;
+        }
         block_output::print(out, text::SVG_NOSE, shifted.px(row.at.x), at.py(row.at.doc - tool),
                             nose);
     });
@@ -206,9 +225,16 @@ void write_legend(const groove_plan& plan, double exaggeration, double top,
         block_output::print(out, text::SVG_TEXT, LEGEND_LEFT, y, line);
         y += LEGEND_LINE;
     };
-    conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE, decimals, plan.shape.groove_radius,
-                  unit, decimals, plan.options.tool_diameter, unit, decimals,
-                  plan.shape.path_radius(), unit);
+    if (plan.shape.is_insert()) {
+        conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE_INSERT, decimals,
+                      plan.shape.groove_radius, unit, decimals, plan.options.tool_diameter, unit,
+                      decimals, plan.shape.tool_radius, unit, decimals, plan.shape.path_radius(),
+                      unit);
+    } else {
+        conio::format(line, sizeof line, text::SVG_LEGEND_SHAPE, decimals, plan.shape.groove_radius,
+                      unit, decimals, plan.options.tool_diameter, unit, decimals,
+                      plan.shape.path_radius(), unit);
+    }
     put();
     const plan_options& options = plan.options;
     if (options.groove_count > 1) {
@@ -238,7 +264,9 @@ void write_legend(const groove_plan& plan, double exaggeration, double top,
     put();
     format_steps_legend(plan, line, sizeof line);
     put();
-    conio::format(line, sizeof line, text::SVG_LEGEND_RIDGES, exaggeration);
+    conio::format(line, sizeof line,
+                  plan.shape.is_insert() ? text::SVG_LEGEND_RIDGES_INSERT : text::SVG_LEGEND_RIDGES,
+                  exaggeration);
     put();
     if (plan.options.placed) {
         put_placement();
@@ -394,7 +422,10 @@ void write_svg(const groove_plan& plan, block_output::file& out) {
     const double middle = pitch > 0 ? -spread / 2 : spread / 2;
     // Room above the surface for the nose coming down at the edge (a part
     // arc's nose at its end stands up to its radius higher).
-    const double top = MARGIN + plan.shape.tool_radius * scale * (plan.stops.span.part ? 2.0 : 1.0);
+    // An insert is drawn a width up from its corners' centres.
+    const double top =
+        MARGIN + (plan.shape.is_insert() ? 2 * plan.shape.half_width() : plan.shape.tool_radius) *
+                     scale * (plan.stops.span.part ? 2.0 : 1.0);
     const frame at{top, scale, WIDTH / 2 - middle * scale, top + depth * scale, 0.0};
     const double bottom = at.py(radius * 1.25);
     const double scale_y = bottom + 30;

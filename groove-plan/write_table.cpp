@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "geometry/convex.hpp"
+#include "geometry/insert_tool.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/numbers.hpp"
@@ -97,12 +98,18 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     const int decimals = plan.options.decimals;
     const char* unit = plan.unit;
     const bool convex = plan.options.convex;
+    const bool insert = plan.shape.is_insert();
     if (convex) {
         block_output::print(out,
                             plan.options.ball ? text::TABLE_TITLE_BALL : text::TABLE_TITLE_CONVEX);
         block_output::print(out, text::TABLE_SHAPE_CONVEX, decimals, plan.shape.groove_radius, unit,
                             decimals, plan.options.tool_diameter, unit, decimals,
                             geometry::convex_path_radius(plan.shape), unit);
+    } else if (insert) {
+        block_output::print(out, text::TABLE_TITLE);
+        block_output::print(out, text::TABLE_SHAPE_INSERT, decimals, plan.shape.groove_radius, unit,
+                            decimals, plan.options.tool_diameter, unit, decimals,
+                            plan.shape.tool_radius, unit, decimals, plan.shape.path_radius(), unit);
     } else {
         block_output::print(out, text::TABLE_TITLE);
         block_output::print(out, text::TABLE_SHAPE, decimals, plan.shape.groove_radius, unit,
@@ -123,6 +130,10 @@ void write_header(const groove_plan& plan, block_output::file& out) {
         block_output::print(out, text::TABLE_CONVEX_CORNERS);
         block_output::print(out, text::TABLE_AXES_CONVEX, decimals,
                             geometry::convex_surface_height(plan.shape, plan.stops.arc), unit);
+    } else if (insert) {
+        block_output::print(out, text::TABLE_AXES_INSERT);
+        block_output::print(out, text::TABLE_INSERT_CENTRE, decimals,
+                            geometry::centre_line_ridge(plan.shape), unit);
     } else {
         block_output::print(out, text::TABLE_AXES);
     }
@@ -160,8 +171,10 @@ void write_header(const groove_plan& plan, block_output::file& out) {
         decimals, above ? -where.centre_depth : where.centre_depth, unit, decimals, where.centre_z);
     const char* dial =
         where.dial == geometry::dial_kind::diameter ? text::DIAMETER_WORD : text::RADIUS_WORD;
-    block_output::print(out, text::TABLE_Z_RULE,
-                        z_reference_text(where.reference, text::TABLE_Z_OF), dial);
+    block_output::print(
+        out, text::TABLE_Z_RULE,
+        z_reference_text(where.reference, insert ? text::TABLE_INSERT_Z_OF : text::TABLE_Z_OF),
+        dial);
     block_output::print(out, text::TABLE_MOVES, dial);
     write_cycle_time(plan, out);
     write_cutting_lines(plan, out);

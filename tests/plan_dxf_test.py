@@ -243,9 +243,47 @@ def check_ball():
     return [f"{' '.join(arguments)}: {p}" for p in problems]
 
 
+def check_insert():
+    """A 0.25 in insert with 0.03 in corners in 0.4375 in steps on a 4 in
+    diameter (O at the surface, Z -1.5): at each stop its two corners as
+    quarter arcs about the corners' centres on the corner path (rho 0.97),
+    the centre stop's both on it, and its bottom between them."""
+    arguments = ["-f", "dxf", "--insert", "0.25", "--corner", "0.03", "--step-x", "0.4375",
+                 "--od", "4", "--zc", "-1.5", "--decimals", "6"]
+    doc = read_back(run_plan(PLAN, arguments))
+    nose = [e for e in doc.modelspace() if e.dxf.layer == "NOSE"]
+    arcs = [e for e in nose if e.dxftype() == "ARC"]
+    lines = [e for e in nose if e.dxftype() == "LINE"]
+    problems = []
+    flat, corner, rho = 0.095, 0.03, 0.97
+    want_centres, want_bottoms = [], []
+    for middle in (0.875, 0.4375, 0.0):
+        depth = math.sqrt(rho ** 2 - (middle + flat) ** 2)
+        want_centres += [(-1.5 + middle - flat, 2 - depth), (-1.5 + middle + flat, 2 - depth)]
+        want_bottoms.append(sorted([(-1.5 + middle - flat, 2 - depth - corner),
+                                    (-1.5 + middle + flat, 2 - depth - corner)]))
+    centres = sorted((a.dxf.center.x, a.dxf.center.y) for a in arcs)
+    if len(centres) != 6 or not all(close(a, b, 2e-6) for a, b in zip(centres, sorted(want_centres))):
+        problems.append(f"corners at {centres}, expected {sorted(want_centres)}")
+    if any(abs(a.dxf.radius - corner) > 1e-9 or abs(sweep(a) - 90) > 1e-6 for a in arcs):
+        problems.append("a corner not a quarter arc of the corner radius")
+    # Each corner bulges downward: its arc's lowest point is the bottom's end.
+    for arc in arcs:
+        low = min(arc_ends(arc), key=lambda point: point[1])
+        if abs(low[1] - (arc.dxf.center.y - corner)) > 1e-6:
+            problems.append(f"corner at {arc.dxf.center} does not reach down to the bottom")
+    flats = [sorted([(l.dxf.start.x, l.dxf.start.y), (l.dxf.end.x, l.dxf.end.y)]) for l in lines
+             if abs(l.dxf.start.y - l.dxf.end.y) < 1e-9]
+    for bottom in want_bottoms:
+        if not any(all(close(p, q, 2e-6) for p, q in zip(bottom, got)) for got in flats):
+            problems.append(f"no bottom from {bottom[0]} to {bottom[1]}")
+    return [f"{' '.join(arguments)}: {p}" for p in problems]
+
+
 for case in CASES:
     failures += check(*case)
 failures += check_ball()
+failures += check_insert()
 failures += check_part_arc()
 failures += check_grooves()
 if failures:

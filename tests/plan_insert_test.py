@@ -1,0 +1,187 @@
+"""groove-plan's programs for a flat grooving insert (--insert W --corner C)
+read back through rs274 -g and simulated (material_sim.py) with the
+insert's own outline: its flat bottom between two corners, its sides
+straight up. Outside the strip at the centre line that no position of the
+insert reaches, nothing is left above the arc beyond 0.0001 in (0.0025
+mm); in that strip the part keeps the centre stop's bottom and no more; no
+gouge, no rapid through material. The fanuc program's motion is the
+LinuxCNC program's, block for block.
+
+rs274 prints the canonical moves at 4 decimals: a diameter's radius (X in
+G7) can lose half a unit of the last of them, 0.00005 in, which the
+simulation of a program of chords (g1) is allowed on top of the tolerance.
+Those chords are also checked exactly from the program's own text: the
+corner's centre at each chord's middle strays from its path by at most
+0.0001 in."""
+import math
+import re
+import sys
+
+import material_sim
+from plan_tools import need, run_plan
+
+PLAN = sys.argv[1]
+RS274 = need("rs274", "linuxcnc-uspace")
+failures = []
+
+
+class InsertSection(material_sim.Section):
+    """The section in the insert's frame: x its middle, y its corners'
+    centres' depth below O. The base keeps r as half the width (the reach
+    of a cut across)."""
+
+    def __init__(self, section, width, corner, zref):
+        self.__dict__.update(section.__dict__)
+        self.r = width / 2
+        self.shift = {"centre": 0.0, "left": -self.r, "right": self.r}[zref]
+        self.corner = corner
+        self.flat = width / 2 - corner
+        corner_path = self.R - corner
+        self.centre_depth = math.sqrt(corner_path ** 2 - self.flat ** 2)
+        # The arc's strip between the centre stop's two corner contacts.
+        self.strip = self.R * self.flat / corner_path
+
+    def nose(self, z, x_radius):
+        tip = self.half - x_radius if self.outside else x_radius - self.half
+        return z - self.zc - self.shift, tip - self.C - self.corner
+
+    def profile(self, u):
+        """How far below its corners' centres the insert reaches at a
+        lateral offset u from its middle (None beyond its sides)."""
+        off = abs(u) - self.flat
+        if off > self.corner:
+            return None
+        return math.sqrt(self.corner ** 2 - max(off, 0.0) ** 2)
+
+    def target(self, x):
+        if not self.both and x < 0:
+            # One flank: the centre stop's own cut beside the centre line.
+            below = self.profile(x)
+            return None if below is None else self.centre_depth + below
+        return super().target(x)
+
+
+class InsertMaterial(material_sim.Material):
+    """The simulation's material, cut by the insert's outline, its columns
+    (and the samples along each move) a thirtieth of the corner radius
+    apart: a corner sampled along a move strays by at most 1/7200 of its
+    radius."""
+
+    made = []
+
+    def __init__(self, section):
+        super().__init__(section, columns_per_radius=int(math.ceil(30 * section.r / section.corner)))
+        InsertMaterial.made.append(self)
+
+    def cut(self, x, y, apply=True):
+        # Nothing is cut where the insert's lowest point stays above every
+        # column it spans (the rapids above the part, the ways out).
+        first, last = self.span(x)
+        if last < first or y + self.section.corner <= min(self.cleared[first:last + 1]) + self.eps:
+            return []
+        return super().cut(x, y, apply)
+
+    def bottom(self, j, x, y):
+        below = self.section.profile(self.x[j] - x)
+        return -math.inf if below is None else y + below
+
+
+material_sim.Material = InsertMaterial
+
+
+def section_of(arguments):
+    value = dict(zip(arguments, arguments[1:]))
+    section = material_sim.section_of(arguments)
+    return InsertSection(section, float(value["--insert"]), float(value["--corner"]),
+                         value.get("--zref", "centre"))
+
+
+def motion(program):
+    return [line for line in program.splitlines() if re.match(r"G[0-3] [XZ]", line)]
+
+
+def chord_strays(program, section):
+    """How far the middle of any finish chord's corner centre strays
+    inside the corner path, from the program's text: the first flank's
+    +Z corner stands f beyond the middle, the far flank's -Z corner f
+    short of it."""
+    worst, side, before = 0.0, 1.0, None
+    for line in program.splitlines():
+        if line.startswith("(FINISH PASS"):
+            side, before = (-1.0 if "FAR FLANK" in line else 1.0), None
+        found = re.match(r"G1 Z(-?[\d.]+) X(-?[\d.]+)", line)
+        if not found or not line.startswith("G1 Z") or "FINISH" not in program[:program.find(line)]:
+            continue
+        z, x = float(found.group(1)), float(found.group(2))
+        tip = (section.half * 2 - x) / 2 if section.outside else (x - section.half * 2) / 2
+        centre = (z - section.zc - section.shift + side * section.flat, tip - section.C - section.corner)
+        if before is not None:
+            middle = ((centre[0] + before[0]) / 2, (centre[1] + before[1]) / 2)
+            worst = max(worst, section.R - section.corner - math.hypot(*middle))
+        before = centre
+    return worst
+
+
+def check(label, arguments):
+    program = run_plan(PLAN, arguments)
+    dialect = arguments[arguments.index("--dialect") + 1]
+    moves = material_sim.canonical_moves(RS274, "G7 G18\n" + program if dialect == "g1" else program)
+    section = section_of(arguments)
+    report = material_sim.simulate(section, moves, rapid_rate=100)
+    material = InsertMaterial.made[-1]
+    left, strip_off = 0.0, 0.0
+    for x, cleared in zip(material.x, material.cleared):
+        if section.target(x) is None or (not section.both and x < 0):
+            continue
+        if abs(x) < section.strip:
+            # The centre stop's bottom: what the part keeps there.
+            strip_off = max(strip_off, abs(cleared - (section.centre_depth + section.profile(x))))
+            continue
+        left = max(left, section.R - math.hypot(x, max(cleared, 0.0)))
+    printed = 0.00005 if dialect == "g1" and not section.mm else 0.0
+    if left > section.tolerance + printed:
+        failures.append(f"{label}: {left:.5f} left above the arc")
+    if dialect == "g1" and chord_strays(program, section) > section.tolerance:
+        failures.append(f"{label}: a chord strays {chord_strays(program, section):.6f} from the path")
+    if strip_off > section.tolerance:
+        failures.append(f"{label}: the centre strip {strip_off:.5f} off the centre stop's bottom")
+    if report["gouge"] > section.tolerance:
+        failures.append(f"{label}: cut {report['gouge']:.5f} below the arc")
+    if report["crashes"]:
+        failures.append(f"{label}: rapids that cut {report['crashes'][:3]}")
+    if "CORNER RIDES THE ARC" not in program:
+        failures.append(f"{label}: no finish pass names its corner")
+    if dialect == "linuxcnc":
+        fanuc = run_plan(PLAN, [*arguments[:2], "--dialect", "fanuc", *arguments[4:]])
+        if motion(fanuc) != motion(program):
+            failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
+    print(f"{label}: left {left:.5f}, strip {strip_off:.5f}, gouge {report['gouge']:.5f}, "
+          f"rapids that cut {len(report['crashes'])}")
+
+
+PLANS = [
+    ("0.25 in insert, both flanks, by cusp",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--flanks", "both",
+      "--cusp", "0.02"]),
+    ("0.25 in insert, one flank, its left face touched off",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--zref", "left",
+      "--step-x", "0.025"]),
+    ("3 mm insert in a bore, pecks, odd count",
+     ["-u", "mm", "-R", "8", "--insert", "3", "--corner", "0.4", "--bore", "50", "--face", "0",
+      "--zc", "-20", "--flanks", "both", "--cusp", "0.5", "--peck", "1", "--zref", "right"]),
+    ("two 0.125 in inserts' grooves at a pitch",
+     ["-R", "0.3", "--insert", "0.125", "--corner", "0.015", "--od", "2", "--zc", "-1",
+      "--flanks", "both", "--step-deg", "6", "--count", "2", "--pitch", "1"]),
+]
+
+for name, arguments in PLANS:
+    for dialect in ("linuxcnc", "g1"):
+        common = ["-f", "gcode", "--dialect", dialect, "--end", "stay", *arguments]
+        if dialect == "g1":
+            common += ["--feed-per-min", "2"]
+        check(f"{name} ({dialect})", common)
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print(f"{len(PLANS)} insert plans: finished but for the centre strip, no gouge, no rapid through material")
