@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
+#include "geometry/part_arc.hpp"
 #include "geometry/placement.hpp"
 #include "geometry/ridges.hpp"
 #include "geometry/stops.hpp"
@@ -194,10 +196,137 @@ TEST(GeometryRidges, GapCuspIsTheHighestRidgeOfADenseScan) {
     }
 }
 
+// The ridge along a direction given in radians, worked afresh in extended
+// precision from the stops around a gap: R less the farthest point of each
+// plunge's disc and band along it.
+long double extended_ridge(const geometry::stop_plan& plan, std::uint32_t gap,
+                           long double radians) {
+    const long double tool = plan.shape.tool_radius;
+    const long double radius = plan.shape.groove_radius;
+    const long double cosine = std::cos(radians);
+    const long double sine = std::sin(radians);
+    long double farthest = 0.0L;
+    const std::uint32_t last = std::min(gap + 2, plan.stop_count() - 1);
+    for (std::uint32_t index = gap == 0 ? 0 : gap - 1; index <= last; ++index) {
+        const geometry::stop at = geometry::stop_at(plan, index);
+        const long double x = at.x;
+        const long double depth = at.doc - tool;
+        const long double across = x * sine - depth * cosine;
+        if (across * across <= tool * tool) {
+            const long double exit =
+                x * cosine + depth * sine + std::sqrt(tool * tool - across * across);
+            farthest = std::max(farthest, std::min(exit, radius));
+        }
+        long double low = 0.0L;
+        long double high = std::min(radius, depth / sine);
+        if (std::fabs(cosine) > 1e-18L) {
+            low = std::max(low, std::min((x - tool) / cosine, (x + tool) / cosine));
+            high = std::min(high, std::max((x - tool) / cosine, (x + tool) / cosine));
+        } else if (std::fabs(x) > tool) {
+            continue;
+        }
+        if (low <= high) farthest = std::max(farthest, high);
+    }
+    return radius - farthest;
+}
+
+// The highest ridge round a direction (degrees) in extended precision, at
+// a spacing far finer than any double direction, and how far the ridge
+// falls over 4e-16 radians beside it: a double names a direction only to
+// about 1e-16 radians, so no figure of a ridge that steep can be closer.
+struct extended_peak {
+    long double height;
+    long double fall;
+};
+
+constexpr long double RADIANS_PER_DEGREE_EXTENDED = 0.017453292519943295769L;
+
+extended_peak peak_round(const geometry::stop_plan& plan, std::uint32_t gap, double at_deg) {
+    constexpr long double SPACING = 2e-19L;
+    const long double named = at_deg * RADIANS_PER_DEGREE_EXTENDED;
+    long double height = 0.0L;
+    for (int sample = -20000; sample <= 20000; ++sample) {
+        height = std::max(height, extended_ridge(plan, gap, named + sample * SPACING));
+    }
+    return {height, std::fabs(extended_ridge(plan, gap, named + 2e-16L) -
+                              extended_ridge(plan, gap, named + 6e-16L))};
+}
+
+// A gap's cusp is the full search's, or stands above it where the search
+// falls short of the peak: then it is the peak, as extended precision
+// finds it round the direction the gap's cusp names.
+void expect_searched_or_peak(const geometry::stop_plan& plan, std::uint32_t gap, double cusp) {
+    const double radius = plan.shape.groove_radius;
+    const double searched = geometry::searched_gap_cusp(plan, gap).height;
+    if (std::fabs(cusp - searched) <= 1e-12 * radius) return;
+    EXPECT_GT(cusp, searched) << "gap " << gap;
+    const extended_peak peak = peak_round(plan, gap, geometry::gap_cusp(plan, gap).at_deg);
+    EXPECT_NEAR(cusp, static_cast<double>(peak.height),
+                static_cast<double>(peak.fall) + 1e-14 * radius)
+        << "gap " << gap;
+}
+
+// Where the noses do not meet, the bands decide, and near the centre line
+// the ridge falls from its peak by up to 1e6 R per radian of direction:
+// there the search of a gap comes to within some 1e-10 R of the peak. The
+// cusp is the peak itself: the highest ridge of a scan over the whole gap
+// in extended precision stands at the direction it names, and it is that
+// peak within the ridge's fall over 4e-16 radians (and 1e-14 R); never
+// below the search, and the plan's own figure.
+TEST(GeometryRidges, BandCuspIsThePeakOfTheRidge) {
+    const struct {
+        groove_shape shape;
+        std::uint32_t steps;
+        bool both;
+        geometry::arc_span span;
+    } cases[] = {
+        {{1.0, 5e-6}, 157078, false, {}},                   // -d 0.00001 --cusp 0.00002
+        {{1.0, 5e-6}, 314157, true, {}},                    // both flanks, no stop at the centre
+        {{1.0, 1e-6}, 785397, false, {}},                   // -d 0.000002 --cusp 0.000003
+        {{25.0, 2e-5}, 981746, false, {}},                  // -u mm -R 25 -d 0.00004 --cusp 0.0001
+        {{1.0, 5e-6}, 209000, false, {true, 30.0, 150.0}},  // a part arc over the centre line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.tool_radius << " " << c.steps);
+        const geometry::stop_plan plan =
+            c.span.part ? geometry::plan_part_arc_steps(c.shape, c.steps, c.span)
+                        : geometry::plan_cusp_steps(c.shape, c.steps, c.both);
+        const geometry::gap_cusps cusps(plan);
+        const std::uint32_t gaps = plan.stop_count() - 1;
+        const double radius = c.shape.groove_radius;
+        for (std::uint32_t gap = 0; gap < gaps; ++gap) {
+            // Those at the walls, the middle and every gap near the centre.
+            const std::uint32_t centre = gaps / 2;
+            if (gap > 3 && gap != gaps / 4 && (gap + 12 < centre || gap > centre + 12) &&
+                gap + 4 < gaps) {
+                continue;
+            }
+            SCOPED_TRACE(gap);
+            const geometry::ridge found = geometry::gap_cusp(plan, gap);
+            EXPECT_EQ(cusps.height(gap), found.height);
+            EXPECT_GE(found.height, geometry::searched_gap_cusp(plan, gap).height - 1e-15 * radius);
+            EXPECT_FALSE(found.noses_meet);
+            const long double from =
+                geometry::stop_at(plan, gap).angle_deg * RADIANS_PER_DEGREE_EXTENDED;
+            const long double to =
+                geometry::stop_at(plan, gap + 1).angle_deg * RADIANS_PER_DEGREE_EXTENDED;
+            long double scanned = 0.0L;
+            for (int sample = 1; sample < 2000; ++sample) {
+                scanned = std::max(scanned,
+                                   extended_ridge(plan, gap, from + (to - from) * sample / 2000));
+            }
+            const extended_peak peak = peak_round(plan, gap, found.at_deg);
+            EXPECT_GE(peak.height, scanned - 1e-15L * radius);
+            EXPECT_NEAR(found.height, static_cast<double>(peak.height),
+                        static_cast<double>(peak.fall) + 1e-14 * radius);
+        }
+    }
+}
+
 // The plan's cusps, shared and kept, against the full search of every gap
 // over random plans (fixed seed): every shape from a fine tool to one wider
 // than the path radius, both kinds of step, fitted or not, one or both
-// flanks.
+// flanks; and plans where the bands decide.
 TEST(GeometryRidges, PlanCuspsAreTheSearchedOnesOverRandomPlans) {
     std::mt19937_64 random(20261224);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -228,6 +357,38 @@ TEST(GeometryRidges, PlanCuspsAreTheSearchedOnesOverRandomPlans) {
             highest = std::max(highest, geometry::centre_line_gap_cusp(plan).height);
         }
         EXPECT_NEAR(cusps.worst().worst.height, highest, slack);
+    }
+    // Plans whose noses do not meet, or hardly, so that the bands decide:
+    // a tool of 2e-5 to 2e-3 of the groove radius, 0.3 to 1.05 times the
+    // count of equal steps at which the noses meet, over one flank, both or
+    // a part arc.
+    for (int trial = 0; trial < 40; ++trial) {
+        const double radius = 0.5 + 50 * unit(random);
+        const groove_shape shape{radius, radius * std::pow(10.0, -4.7 + 2 * unit(random))};
+        const int kind = trial % 3;
+        geometry::arc_span span{};
+        if (kind == 2) {
+            const double ends[] = {180 * unit(random), 180 * unit(random)};
+            span = {true, std::min(ends[0], ends[1]), std::max(ends[0], ends[1])};
+            if (span.to_deg - span.from_deg < 1.0) continue;
+        }
+        const double sweep = kind == 0 ? 90.0 : kind == 1 ? 180.0 : span.to_deg - span.from_deg;
+        const double meet =
+            sweep * geometry::RADIANS_PER_DEGREE * shape.path_radius() / (2 * shape.tool_radius);
+        const auto steps = static_cast<std::uint32_t>(
+            std::clamp(meet * (0.3 + 0.75 * unit(random)), 2.0, 20000.0));
+        SCOPED_TRACE(testing::Message() << "R " << radius << " r " << shape.tool_radius << " steps "
+                                        << steps << " kind " << kind);
+        const geometry::stop_plan plan = kind == 2
+                                             ? geometry::plan_part_arc_steps(shape, steps, span)
+                                             : geometry::plan_cusp_steps(shape, steps, kind == 1);
+        const geometry::gap_cusps cusps(plan);
+        double highest = 0.0;
+        for (std::uint32_t gap = 0; gap + 1 < plan.stop_count(); ++gap) {
+            highest = std::max(highest, cusps.height(gap));
+            expect_searched_or_peak(plan, gap, cusps.height(gap));
+        }
+        EXPECT_NEAR(cusps.worst().worst.height, highest, 1e-13 * radius);
     }
 }
 
@@ -320,6 +481,11 @@ TEST(GeometryRidges, StepsForATargetCusp) {
         // Noses apart, the bands decide every ridge (the slowest searches).
         {{10.0, 0.0025}, 0.01, false, 3140, -1},
         {{1.91034, 0.0001258505}, 0.0213229, true, 23710, -1},
+        // Targets far above the tool: counts well below where the noses meet
+        // (7853 and 15707 steps).
+        {{1.0, 0.0001}, 0.003, false, 7842, -1},
+        {{1.0, 0.0001}, 0.01, true, 15630, -1},
+        {{25.0, 0.0025}, 0.1, false, 7838, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()

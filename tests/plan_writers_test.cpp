@@ -412,9 +412,6 @@ TEST_F(PlanWriters, OutputReplacesAnOldFileAndLeavesOnlyIt) {
     EXPECT_EQ(read(directory_ / "out.txt"), csv);
 }
 
-// Each gap's cusp is worked out once, by the two-nose closed form where
-// no band reaches the noses' crossing: every cusp printed, and the worst,
-// is the text the full search of that gap prints.
 // The grid's rounding is the library's: halves away from zero, at and
 // around every boundary it has (halves, the last fractions below them,
 // 2^52 where the whole numbers begin, the limits of the 64-bit integers),
@@ -478,6 +475,10 @@ TEST(PlanGrid, AValueOnTheGridStaysAsItIs) {
     }
 }
 
+// Each gap's cusp is worked out once, by the two-nose closed form where
+// no band reaches the noses' crossing, else from the cut outline: every
+// cusp printed, and the worst, is the text the full search of that gap
+// prints.
 TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
     const std::vector<std::vector<std::string>> cases = {
         {"--step-x", "0.0625", "--decimals", "9"},
@@ -494,6 +495,13 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
         {"-R", "10", "-d", "0.005", "--step-deg", "0.05", "--decimals", "9"},
         {"-R", "10", "-d", "0.005", "--cusp", "0.01", "--decimals", "9"},
         {"--max-cut", "0.01", "--flanks", "both", "--decimals", "9"},
+        // Noses apart: the bands decide every ridge, up to 314,157 rows.
+        {"-d", "0.00001", "--cusp", "0.00002", "--decimals", "9"},
+        {"-d", "0.00002", "--cusp", "0.00004", "--flanks", "both", "--decimals", "9"},
+        {"-u", "mm", "-R", "25", "-d", "0.00025", "--cusp", "0.0005", "--flanks", "both"},
+        {"-d", "0.00001", "--cusp", "0.00002", "--od", "4", "--zref", "left", "-f", "csv"},
+        {"-d", "0.00002", "--cusp", "0.0001", "--from-deg", "10", "--to-deg", "80", "--decimals",
+         "9"},
     };
     for (const auto& arguments : cases) {
         std::string trace;
@@ -516,7 +524,13 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
             const double kept = planned.cusps.height(gap);
             ASSERT_STREQ(plan::fixed(kept, decimals).text, plan::fixed(searched, decimals).text)
                 << "gap " << gap;
-            ASSERT_NEAR(kept, searched, 1e-12 * options.groove_radius) << "gap " << gap;
+            // Where the bands decide, the ridge is so steep near the centre
+            // line that the search falls short of its peak by up to some
+            // 1e-10 R (the geometry's tests hold the cusp to the peak).
+            ASSERT_GE(kept, searched - 1e-12 * options.groove_radius) << "gap " << gap;
+            ASSERT_LE(kept, searched + (planned.cusps.worst().every_noses_meet ? 1e-12 : 1e-10) *
+                                           options.groove_radius)
+                << "gap " << gap;
         }
         if (!stops.both_flanks && !stops.centre_reached) {
             geometry::stop_plan mirrored = stops;
