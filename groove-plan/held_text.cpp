@@ -2,9 +2,14 @@
 
 namespace plan {
 
-held_text::block& held_text::next_block() {
+held_text::block* held_text::next_block() {
+    if (blocks_.size() >= most_blocks_) {
+        gave_up_ = true;
+        std::vector<block>().swap(blocks_);
+        return nullptr;
+    }
     blocks_.push_back({std::make_unique_for_overwrite<char[]>(block_output::BLOCK_SIZE), 0});
-    return blocks_.back();
+    return &blocks_.back();
 }
 
 void held_text::write_to(block_output::file& out) const {

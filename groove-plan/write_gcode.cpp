@@ -290,6 +290,10 @@ void write_end(const program_writer& program, double end_z) {
 }  // namespace
 
 void write_gcode(const groove_plan& plan, block_output::file& out) {
+    write_gcode(plan, out, MOST_HELD_BYTES);
+}
+
+void write_gcode(const groove_plan& plan, block_output::file& out, std::size_t most_held_bytes) {
     program_writer program{plan,
                            out,
                            frame_of(plan),
@@ -299,8 +303,12 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     const program_frame& frame = program.frame;
     // Without a face the cutting starts over its first cut; it ends in
     // front of the face when that is known, else over the last cut.
-    held_text cutting;
-    const move_totals moves = write_moves(plan, cutting, cutting_start_z(frame));
+    // The cutting is formatted once and held for the header that states
+    // its time; a program too long to hold is made twice, its moves added
+    // up first.
+    const double start_z = cutting_start_z(frame);
+    held_text cutting(most_held_bytes);
+    const move_totals moves = write_moves(plan, cutting, start_z);
     const double end_z = frame.has_front ? frame.front_z : moves.end_z;
     if (program.fanuc) {
         block_output::print(out, text::GCODE_PERCENT);
@@ -319,7 +327,12 @@ void write_gcode(const groove_plan& plan, block_output::file& out) {
     } else {
         program.rapid_x(frame.clearance_x);
     }
-    cutting.write_to(out);
+    if (cutting.whole()) {
+        cutting.write_to(out);
+    } else {
+        held_text straight_out(out);
+        write_moves(plan, straight_out, start_z);
+    }
     if (frame.has_front) program.rapid_z(frame.front_z);
     write_end(program, end_z);
 }

@@ -3,6 +3,8 @@
 // failures are kept in the output file.
 #pragma once
 
+#include <cstddef>
+
 #include "block_output/block_output.hpp"
 #include "groove-plan/groove_plan.hpp"
 #include "groove-plan/held_text.hpp"
@@ -15,6 +17,9 @@ struct move_totals;
 void write_table(const groove_plan& plan, block_output::file& out);
 void write_csv(const groove_plan& plan, block_output::file& out);
 void write_gcode(const groove_plan& plan, block_output::file& out);
+// The same, holding at most most_held_bytes of the cutting's text (beyond,
+// its moves are made twice).
+void write_gcode(const groove_plan& plan, block_output::file& out, std::size_t most_held_bytes);
 // The G-code of the cutting, from the clearance diameter at start_z to the
 // last retract, held for the header that states its time; gives the
 // totals of its moves, where it leaves the tool among them.

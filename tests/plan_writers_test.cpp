@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "groove-plan/numbers.hpp"
 #include "groove-plan/options.hpp"
 #include "groove-plan/run.hpp"
+#include "groove-plan/writers.hpp"
 
 namespace {
 
@@ -175,6 +177,42 @@ TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
                              "G3 X30.000 Z0.000 I0.000 K-3.500 F0.050", "M5 M9", "M2"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(has_line(linuxcnc, line)) << linuxcnc;
+    }
+}
+
+// A program too long to hold is made twice, its moves added up first, and
+// reads the same as one held whole: held not at all, and given up part of
+// the way through, for plunges with pecks and a dwell, roughing over several
+// grooves, and a part arc with chords.
+TEST_F(PlanWriters, GcodeTooLongToHoldIsTheSame) {
+    const std::vector<std::vector<const char*>> plans = {
+        {"--od", "4", "--strategy", "plunge", "--step-deg", "0.01", "--peck", "0.02", "--dwell",
+         "0.3"},
+        {"--od", "4", "--flanks", "both", "--count", "3", "--pitch", "2.5", "--face", "1.2",
+         "--stepover", "0.003", "--peck", "0.05"},
+        {"--dialect", "g1", "--feed-per-min", "2", "--od", "4", "--strategy", "plunge",
+         "--from-deg", "30", "--to-deg", "120", "--step-deg", "0.05"},
+    };
+    const std::string target = (directory_ / "program.nc").string();
+    const auto program = [&](const plan::groove_plan& planned, std::size_t most_held) {
+        const auto out = std::make_unique<block_output::file>();
+        EXPECT_TRUE(
+            block_output::open(*out, target.c_str(), platform::output_opening::replace_at_commit));
+        plan::write_gcode(planned, *out, most_held);
+        EXPECT_TRUE(block_output::close(*out));
+        return read(target);
+    };
+    for (const auto& given : plans) {
+        std::vector<const char*> argv = {"groove-plan", "-f", "gcode"};
+        argv.insert(argv.end(), given.begin(), given.end());
+        plan::plan_options options;
+        ASSERT_TRUE(plan::parse_options(static_cast<int>(argv.size()), argv.data(), options).run);
+        plan::groove_plan planned;
+        ASSERT_EQ(plan::make_plan(options, planned).status, plan::EXIT_WRITTEN);
+        const std::string whole = program(planned, plan::MOST_HELD_BYTES);
+        ASSERT_GT(whole.size(), block_output::BLOCK_SIZE) << given[1];
+        EXPECT_EQ(program(planned, 0), whole) << given[1];
+        EXPECT_EQ(program(planned, block_output::BLOCK_SIZE), whole) << given[1];
     }
 }
 
