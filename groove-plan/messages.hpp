@@ -85,11 +85,18 @@ inline constexpr char NO_SPAN_ROUGHING[] =
     "%s %s: a part arc is cut a plunge per stop, without roughing";
 inline constexpr char NECK_NEEDS_BALL[] = "--neck %s: needs --ball D, the ball it is the stem of";
 inline constexpr char BALL_IS_CONVEX[] = "--shape %s: --ball D turns a convex form";
-inline constexpr char CONVEX_NO_PROGRAM[] =
-    "-f gcode: no program is written for a convex form yet (its approaches and retracts would "
-    "have to keep off the material standing outside the arc); give -f table, csv, svg or dxf";
+inline constexpr char CONVEX_NO_CHORDS[] =
+    "--dialect g1: a convex form's finish is not written as chords yet; give --dialect fanuc or "
+    "linuxcnc";
+inline constexpr char CONVEX_PLUNGES[] =
+    "--strategy %s: a convex form is cut a plunge per stop (--strategy plunge)";
+inline constexpr char NOT_IN_CONVEX_PROGRAM[] =
+    "%s %s: a convex form's program plunges from the clearance diameter at every stop, without "
+    "roughing, pecks or an approach of its own";
+inline constexpr char CONVEX_DECIMALS[] =
+    "--decimals %d: -f gcode of a convex form needs at least %d in %s";
 inline constexpr char NOT_WITH_CONVEX[] =
-    "%s %s: a convex form is one form, cut as one sweep over its arc";
+    "%s %s: not for a convex form (one form, cut with a round nose in one sweep over its arc)";
 inline constexpr char CONVEX_NOT_TIMED[] =
     "%s %s: no program is planned for a convex form, so its cutting and time are not worked out";
 inline constexpr char NOT_WITH_BALL[] =
@@ -278,6 +285,32 @@ inline constexpr char GCODE_PLACEMENT_ABOVE[] =
 inline constexpr char GCODE_PART_ARC_SPAN[] =
     "(PART ARC FROM %.*f TO %.*f DEG, 0 AT THE FIRST EDGE, 90 AT THE CENTRE LINE)\n";
 inline constexpr char GCODE_PART_ARC[] = "A PART ARC";
+inline constexpr char GCODE_CONVEX_SHAPE[] =
+    "(CONVEX FORM RADIUS %#.*f, TOOL DIAMETER %#.*f, PATH RADIUS %#.*f = FORM RADIUS + TOOL "
+    "RADIUS, %s)\n";
+inline constexpr char GCODE_BALL[] =
+    "(A BALL OF DIAMETER %#.*f ON THE END OF A BAR AS THICK, ITS CENTRE ON THE AXIS AT Z%#.*f, "
+    "NECK DIAMETER %#.*f)\n";
+inline constexpr char GCODE_BALL_BEFORE[] =
+    "(TURNED BEFORE THIS PROGRAM: THE BAR FACED AT Z%#.*f, THE BALL'S FREE END, AND THE STEM "
+    "BESIDE THE NECK TO THE NECK'S DIAMETER)\n";
+inline constexpr char GCODE_CONVEX_PLACEMENT[] =
+    "(ON AN %s OF %#.*f AT THE FORM'S TOP, ARC CENTRE %#.*f BELOW IT, CENTRE LINE AT Z%#.*f)\n";
+inline constexpr char GCODE_CONVEX_BEFORE[] =
+    "(TURNED BEFORE THIS PROGRAM: THE PART BEYOND EACH END OF THE ARC, TO THAT END'S LEVEL)\n";
+inline constexpr char GCODE_CONVEX_ARC[] =
+    "(THE CONVEX ARC FROM %.*f TO %.*f DEG, 0 AT THE FIRST EDGE, 90 AT THE TOP)\n";
+inline constexpr char GCODE_CONVEX_FORM[] = "A CONVEX FORM";
+inline constexpr char GCODE_CONVEX_PLUNGING[] =
+    "(ONE PLUNGE PER STOP, FED FROM THE CLEARANCE DIAMETER, OUT ALONG THE COLUMN IT CLEARED; "
+    "ALONG Z AT THE CLEARANCE DIAMETER ONLY)\n";
+inline constexpr char GCODE_CONVEX_FINISHING[] =
+    "(FINISH, ONE PASS ROUND THE ARC FROM THE FIRST END'S STOP TO THE FAR END'S, AT MOST %#.*f "
+    "DEEP, FEED %#.*f)\n";
+inline constexpr char GCODE_CONVEX_FINISH_PASS[] = "(FINISH PASS ROUND THE CONVEX ARC)\n";
+inline constexpr char GCODE_CONVEX_Z_RULE[] =
+    "(Z IS THE %s AT THE FORM'S CENTRE LINE Z + X, FIRST EDGE TOWARD +Z)\n"
+    "(X IS THE TIP DIAMETER)\n";
 inline constexpr char GCODE_FACE[] = "(FACE OF THE PART AT Z%#.*f)\n";
 inline constexpr char GCODE_OUTSIDE[] = "OUTSIDE DIAMETER";
 inline constexpr char GCODE_BORE[] = "BORE";
@@ -645,6 +678,9 @@ inline constexpr char TOO_MANY_ROUGHING_PLUNGES[] =
 inline constexpr char PLUNGE_FINISH_TOO_DEEP[] =
     "--max-finish %g: the finish would take %g (the ridges between the stops); give a smaller "
     "step, a larger --max-finish or --strategy rough-finish";
+inline constexpr char CONVEX_FINISH_TOO_DEEP[] =
+    "--max-finish %g: the finish would take %g (the ridges between the stops); give a smaller "
+    "step or a larger --max-finish";
 inline constexpr char GCODE_ROUGHING[] =
     "(ROUGH-FINISH, %u ROUGHING PLUNGES FROM THE CENTRE LINE OUT, %s)\n"
     "(STEPOVER %#.*f%s, ALLOWANCE %#.*f, RIDGES UP TO %#.*f ABOVE THE ROUGHING ARC)\n";

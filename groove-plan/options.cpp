@@ -539,7 +539,7 @@ int map_span(const command_line& line, plan_options& options) {
     // either end the arc rises, so the nose at an end stays above the level
     // the part goes on at (a span on one side of it would leave a corner
     // the nose cannot reach beside its deeper end).
-    if (options.format == output_format::gcode &&
+    if (options.format == output_format::gcode && !options.convex &&
         !(options.span.from_deg <= 90.0 && options.span.to_deg >= 90.0)) {
         return refuse_with(EXIT_USAGE, text::SPAN_NOT_SYMMETRIC,
                            line.text(option::from_deg).c_str(), line.text(option::to_deg).c_str());
@@ -612,9 +612,16 @@ int map_form(const command_line& line, plan_options& options) {
     if (ball && line.given(option::shape) && !line.is(option::shape, "convex")) {
         return refuse_with(EXIT_USAGE, text::BALL_IS_CONVEX, line.text(option::shape).c_str());
     }
-    // Its program would have to keep every approach and retract off the
-    // material standing outside the arc: not planned yet.
-    if (options.format == output_format::gcode) return refuse(EXIT_USAGE, text::CONVEX_NO_PROGRAM);
+    const bool program = options.format == output_format::gcode;
+    // Its program plunges at every stop and finishes round the arc; it has
+    // no roughing, pecks or approach of its own, and no chords yet.
+    if (program && options.dialect == gcode_dialect::g1) {
+        return refuse(EXIT_USAGE, text::CONVEX_NO_CHORDS);
+    }
+    if (program && line.given(option::strategy) && !line.is(option::strategy, "plunge")) {
+        return refuse_with(EXIT_USAGE, text::CONVEX_PLUNGES, line.text(option::strategy).c_str());
+    }
+    options.strategy = cut_strategy::plunge;
     for (const option other :
          {option::flanks, option::centre_depth, option::groove_count, option::pitch}) {
         if (line.given(other)) {
@@ -622,16 +629,31 @@ int map_form(const command_line& line, plan_options& options) {
                                line.text(other).c_str());
         }
     }
-    // The options of a program's cutting and its time.
+    for (const option other : {option::stepover, option::allowance, option::peck,
+                               option::peck_retract, option::approach}) {
+        if (program && line.given(other)) {
+            return refuse_with(EXIT_USAGE, text::NOT_IN_CONVEX_PROGRAM, spec(other).name,
+                               line.text(other).c_str());
+        }
+    }
+    // Its finish arc starts at a general angle, on the printed grid.
+    const bool metric = options.unit == length_unit::millimetre;
+    const int fewest = metric ? FEWEST_PART_ARC_DECIMALS_MM : FEWEST_PART_ARC_DECIMALS_INCH;
+    if (program && options.decimals < fewest) {
+        return refuse_with(EXIT_USAGE, text::CONVEX_DECIMALS, options.decimals, fewest,
+                           metric ? "millimetres" : "inches");
+    }
+    // The table, the CSV and the picture do not state a program's cutting
+    // or time for a convex form.
     for (const option_spec& row : OPTIONS) {
-        if ((row.formats == TIMED || row.formats == CUTTING) && line.given(row.id)) {
+        if (!program && (row.formats == TIMED || row.formats == CUTTING) && line.given(row.id)) {
             return refuse_with(EXIT_USAGE, text::CONVEX_NOT_TIMED, row.name,
                                line.text(row.id).c_str());
         }
     }
     if (!ball) return EXIT_WRITTEN;
-    for (const option other :
-         {option::radius, option::od, option::bore, option::from_deg, option::to_deg}) {
+    for (const option other : {option::radius, option::od, option::bore, option::from_deg,
+                               option::to_deg, option::face}) {
         if (line.given(other)) {
             return refuse_with(EXIT_USAGE, text::NOT_WITH_BALL, spec(other).name,
                                line.text(other).c_str());
@@ -663,6 +685,10 @@ int map_form(const command_line& line, plan_options& options) {
     options.where.centre_depth = 0;
     options.form_arc = {true, 0.0,
                         180.0 - std::asin(options.neck / diameter) / geometry::RADIANS_PER_DEGREE};
+    // The bar's end is faced at the ball's free end: its program comes in
+    // from in front of it.
+    options.face_given = program;
+    options.face_z = options.where.centre_z + diameter / 2;
     return EXIT_WRITTEN;
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/insert_tool.hpp"
 #include "geometry/placement.hpp"
 #include "geometry/roughing.hpp"
+#include "groove-plan/convex_moves.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
 
@@ -99,8 +100,9 @@ refusal plan_cutting(groove_plan& plan) {
     plan.cutting.finish_depth = finish_load_of(plan).depth;
     if (options.format == output_format::gcode && options.finish_arc &&
         plan.cutting.finish_depth > options.max_finish) {
-        return refused(EXIT_GEOMETRY, text::PLUNGE_FINISH_TOO_DEEP, options.max_finish,
-                       plan.cutting.finish_depth);
+        return refused(EXIT_GEOMETRY,
+                       options.convex ? text::CONVEX_FINISH_TOO_DEEP : text::PLUNGE_FINISH_TOO_DEEP,
+                       options.max_finish, plan.cutting.finish_depth);
     }
     return {};
 }
@@ -458,6 +460,10 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
 }  // namespace
 
 void generate_moves(const groove_plan& plan, double start_z, move_sink& sink) {
+    if (plan.options.convex) {
+        generate_convex_moves(plan, start_z, sink);
+        return;
+    }
     if (plan.options.groove_count <= 1) {
         generate_groove_moves(plan, start_z, sink);
         return;

@@ -8,6 +8,7 @@
 // negative zero.
 #include <cstdint>
 
+#include "geometry/convex.hpp"
 #include "geometry/insert_tool.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
@@ -140,10 +141,58 @@ void write_strategy_comments(const program_writer& program) {
     }
 }
 
+// A convex form's: its shape and place, what this program takes as
+// turned before it, the plunges and the finish round the arc.
+void write_convex_comments(const program_writer& program) {
+    const groove_plan& plan = program.plan;
+    const plan_options& options = plan.options;
+    const int decimals = program.decimals;
+    const geometry::placement& where = options.where;
+    program.print(text::GCODE_CONVEX_SHAPE, decimals, program.at(plan.shape.groove_radius),
+                  decimals, program.at(options.tool_diameter), decimals,
+                  program.at(geometry::convex_path_radius(plan.shape)),
+                  options.unit == length_unit::millimetre ? "MM" : "INCH");
+    if (options.ball) {
+        program.print(text::GCODE_BALL, decimals, program.at(where.diameter), decimals,
+                      program.at(where.centre_z), decimals, program.at(options.neck));
+        program.print(text::GCODE_BALL_BEFORE, decimals, program.at(options.face_z));
+    } else {
+        program.print(
+            text::GCODE_CONVEX_PLACEMENT,
+            where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
+            decimals, program.at(where.diameter), decimals,
+            program.at(geometry::convex_surface_height(plan.shape, plan.stops.arc)), decimals,
+            program.at(where.centre_z));
+        program.print(text::GCODE_CONVEX_BEFORE);
+    }
+    const geometry::arc_span& arc = plan.stops.arc;
+    program.print(text::GCODE_CONVEX_ARC, ANGLE_DECIMALS, arc.from_deg, ANGLE_DECIMALS, arc.to_deg);
+    write_steps(program);
+    if (geometry::leaves_gaps(plan.stops)) {
+        program.print(text::GCODE_STEPS, plan.stops.stop_count(), text::GCODE_CONVEX_FORM, decimals,
+                      program.at(plan.cusps.worst().worst.height));
+    } else {
+        program.print(text::GCODE_STEPS_ONE_STOP, plan.stops.stop_count(), text::GCODE_CONVEX_FORM);
+    }
+    program.print(text::GCODE_CONVEX_PLUNGING);
+    if (options.dwell > 0) program.print(text::GCODE_DWELL_NOTE, options.dwell);
+    if (options.finish_arc && plan.stops.stop_count() > 1) {
+        program.print(text::GCODE_CONVEX_FINISHING, decimals, program.at(plan.cutting.finish_depth),
+                      decimals, program.at(options.finish_feed));
+    }
+    if (options.face_given) program.print(text::GCODE_FACE, decimals, program.at(options.face_z));
+    program.print(text::GCODE_CONVEX_Z_RULE, z_reference_text(where.reference, text::GCODE_Z_OF));
+    write_setup_comments(program);
+}
+
 void write_comments(const program_writer& program) {
     const groove_plan& plan = program.plan;
     const int decimals = program.decimals;
     const geometry::placement& where = plan.options.where;
+    if (plan.options.convex) {
+        write_convex_comments(program);
+        return;
+    }
     const char* units = plan.options.unit == length_unit::millimetre ? "MM" : "INCH";
     if (plan.shape.is_insert()) {
         program.print(text::GCODE_SHAPE_INSERT, decimals, program.at(plan.shape.groove_radius),

@@ -85,7 +85,7 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
         out.print(text::GCODE_ROUGHING_START);
     }
     const chord_plan chords = chord_plan_of(plan);
-    const bool arc_drawn = finish_arc_of(plan).drawn;
+    const bool arc_drawn = options.convex || finish_arc_of(plan).drawn;
     visit_moves(plan, start_z, [&](const program_move& move) {
         counter.add(move);
         if (move.groove_start > 0) {
@@ -95,7 +95,9 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
                 out.print(text::GCODE_ROUGHING_START);
             }
         }
-        if (move.finish_start && plan.shape.is_insert()) {
+        if (move.finish_start && options.convex) {
+            out.print(text::GCODE_CONVEX_FINISH_PASS);
+        } else if (move.finish_start && plan.shape.is_insert()) {
             // Which corner the pass guides, and the point the program moves.
             out.print(text::GCODE_FINISH_PASS_INSERT,
                       move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST,

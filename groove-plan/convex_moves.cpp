@@ -1,0 +1,197 @@
+// The moves of a convex form's program. The material stands outside the
+// arc, up to the stock's surface, so every move keeps to where no material
+// is: the tool travels along Z only at the clearance diameter (clear of the
+// stock's surface), each plunge feeds straight down from there to its stop
+// and comes back out along the column it has just cleared, and the finish
+// pass runs round the arc from the first end's stop to the far end's, both
+// of them columns the plunges cleared.
+#include <cmath>
+
+#include "geometry/convex.hpp"
+#include "groove-plan/convex_moves.hpp"
+#include "groove-plan/lathe_program.hpp"
+
+namespace plan {
+
+namespace {
+
+// Writes the moves, keeping where the tool stands.
+class convex_mover {
+public:
+    convex_mover(const groove_plan& plan, double start_z, move_sink& sink)
+        : plan_(plan),
+          where_(plan.options.where),
+          sink_(sink),
+          decimals_(plan.options.decimals),
+          outside_(plan.options.where.side == geometry::groove_side::outside),
+          tool_(plan.shape.tool_radius),
+          top_(geometry::convex_surface_height(plan.shape, plan.stops.arc)),
+          clearance_x_(frame_of(plan).clearance_x),
+          z_(start_z),
+          x_(clearance_x_) {}
+
+    double z() const { return z_; }
+    // A stop's Z rounded away from the form (toward its own side): at the
+    // steep ends a Z rounded toward the form would cut into it.
+    double z_of(double lateral) const {
+        const double exact = geometry::stop_z(where_, tool_, lateral) * GRID_SCALES[decimals_];
+        const double rounded = lateral > 0   ? std::ceil(exact - 1e-6)
+                               : lateral < 0 ? std::floor(exact + 1e-6)
+                                             : std::round(exact);
+        return on_grid(rounded / GRID_SCALES[decimals_], decimals_);
+    }
+    // A stop's tip diameter rounded away from the part: the rounding
+    // leaves material for the finish, never cuts into the form.
+    double tip_x(double doc) const {
+        const double scale = GRID_SCALES[decimals_];
+        const double exact = geometry::tip_diameter(where_, doc) * scale;
+        const double rounded = outside_ ? std::ceil(exact - 1e-6) : std::floor(exact + 1e-6);
+        return on_grid(rounded / scale, decimals_);
+    }
+    // The stock's surface, as a tip diameter: fed from the clearance, the
+    // nose meets nothing above it.
+    double air_above_stock() const {
+        return std::fabs(clearance_x_ - geometry::tip_diameter(where_, 0.0)) / 2;
+    }
+
+    void plunge(const geometry::stop& at) {
+        rapid_z(z_of(at.x));
+        feed_x(tip_x(at.doc), air_above_stock(), move_kind::feed);
+        if (plan_.options.dwell > 0) dwell(plan_.options.dwell);
+        rapid_x(clearance_x_);
+    }
+
+    // The finish: down the first end's column to its stop, round the arc
+    // to the far end's stop, and out along that column.
+    void finish() {
+        const std::uint32_t count = plan_.stops.stop_count();
+        const geometry::stop first = geometry::stop_at(plan_.stops, 0);
+        const geometry::stop last = geometry::stop_at(plan_.stops, count - 1);
+        finish_start_ = true;
+        rapid_z(z_of(first.x));
+        feed_x(tip_x(first.doc), air_above_stock(), move_kind::finish);
+        const double end_z = z_of(last.x);
+        const double end_x = tip_x(last.doc);
+        const arc_centre centre = centre_on_grid(first.angle_deg, last.angle_deg, end_z, end_x);
+        const double sweep = (last.angle_deg - first.angle_deg) * geometry::RADIANS_PER_DEGREE;
+        // Over the crown from +Z to -Z: counter-clockwise (G3) outside, the
+        // other way in a bore.
+        program_move move{};
+        move.kind = move_kind::finish;
+        move.z = end_z;
+        move.x = end_x;
+        move.length = geometry::convex_path_radius(plan_.shape) * sweep;
+        move.arc = true;
+        move.clockwise = !outside_;
+        move.centre_z = centre.z;
+        move.centre_x = centre.x;
+        take(move);
+        rapid_x(clearance_x_);
+    }
+
+private:
+    struct arc_centre {
+        double z;
+        double x;  // a diameter, I (its radius from the start) on the grid
+    };
+
+    // The arc's centre as the control reads it: K and I from the start on
+    // the grid. Of the grid points about the exact centre (O less the nose
+    // radius toward the axis), the one whose arc through the start stays
+    // outside the exact circle over the whole sweep and strays least from
+    // it, its end within a unit of the grid of its radius. The arc's
+    // distance from the exact circle is linear in the direction's cosine
+    // and sine, so its ends and the crown bound it.
+    arc_centre centre_on_grid(double from_deg, double to_deg, double end_z, double end_x) const {
+        constexpr int SEARCHED = 3;  // units of the grid either way
+        const double unit = 1.0 / GRID_SCALES[decimals_];
+        const double up = outside_ ? 1.0 : -1.0;  // the radius's direction over the crown
+        const double exact_z = geometry::stop_z(where_, tool_, 0.0);
+        const double exact_x = geometry::tip_diameter(where_, top_ + tool_) / 2;
+        const double path = geometry::convex_path_radius(plan_.shape);
+        const double start_x = x_ / 2;
+        const double directions[] = {from_deg, to_deg, 90.0};
+        arc_centre best{on_grid(exact_z, decimals_),
+                        x_ + 2 * on_grid(exact_x - start_x, decimals_)};
+        double best_stray = HUGE_VAL;
+        for (int k = -SEARCHED; k <= SEARCHED; ++k) {
+            for (int i = -SEARCHED; i <= SEARCHED; ++i) {
+                const double z = on_grid(exact_z - z_ + k * unit, decimals_) + z_;
+                const double x = on_grid(exact_x - start_x + i * unit, decimals_) + start_x;
+                const double radius = std::hypot(z_ - z, start_x - x);
+                if (std::fabs(std::hypot(end_z - z, end_x / 2 - x) - radius) > unit) continue;
+                double lowest = HUGE_VAL;
+                double highest = -HUGE_VAL;
+                for (const double angle : directions) {
+                    if (angle < from_deg || angle > to_deg) continue;
+                    const double radians = angle * geometry::RADIANS_PER_DEGREE;
+                    const double out = (z - exact_z) * std::cos(radians) +
+                                       up * (x - exact_x) * std::sin(radians) + radius - path;
+                    lowest = std::fmin(lowest, out);
+                    highest = std::fmax(highest, out);
+                }
+                if (lowest >= 0.0 && highest < best_stray) {
+                    best_stray = highest;
+                    best = {z, 2 * x};
+                }
+            }
+        }
+        return best;
+    }
+
+    void rapid_z(double z) { straight(move_kind::rapid, z, x_, 0.0); }
+    void rapid_x(double x) { straight(move_kind::rapid, z_, x, 0.0); }
+    void feed_x(double x, double air, move_kind kind) { straight(kind, z_, x, air); }
+    void dwell(double seconds) {
+        program_move move{};
+        move.kind = move_kind::dwell;
+        move.z = z_;
+        move.x = x_;
+        move.seconds = seconds;
+        sink_.take(move);
+    }
+    void straight(move_kind kind, double z, double x, double air) {
+        if (z == z_ && x == x_) return;
+        program_move move{};
+        move.kind = kind;
+        move.z = z;
+        move.x = x;
+        move.length =
+            std::isnan(z_) || z == z_ ? std::fabs(x - x_) / 2 : std::hypot(z - z_, (x - x_) / 2);
+        move.air = std::fmin(air, move.length);
+        take(move);
+    }
+    void take(program_move& move) {
+        move.finish_start = finish_start_;
+        finish_start_ = false;
+        sink_.take(move);
+        z_ = move.z;
+        x_ = move.x;
+    }
+
+    const groove_plan& plan_;
+    const geometry::placement& where_;
+    move_sink& sink_;
+    int decimals_;
+    bool outside_;
+    double tool_;
+    double top_;  // the stock's surface above the arc's centre
+    double clearance_x_;
+    double z_;
+    double x_;
+    bool finish_start_ = false;
+};
+
+}  // namespace
+
+double generate_convex_moves(const groove_plan& plan, double start_z, move_sink& sink) {
+    convex_mover tool(plan, start_z, sink);
+    const std::uint32_t count = plan.stops.stop_count();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        tool.plunge(geometry::stop_at(plan.stops, index));
+    }
+    if (plan.options.finish_arc && count > 1) tool.finish();
+    return tool.z();
+}
+
+}  // namespace plan

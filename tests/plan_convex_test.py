@@ -1,0 +1,147 @@
+"""groove-plan's convex forms and balls as programs, read back through
+rs274 -g and played against the material they stand in (material_sim.py):
+the stock level with the form's top between the arc's ends, beyond each
+end the part's level there (turned before the program: a bead's base, a
+ball's stem; nothing past a ball's free end, the bar faced there). What
+the program leaves standing on the arc between the two end stops' points
+of contact is at most 0.0001 in (0.0025 mm), measured out from the arc's
+centre; it cuts nowhere into the arc or the levels (beyond what rs274's
+printed decimals lose); no rapid removes material. The fanuc program's motion is the LinuxCNC one's, block for
+block."""
+import math
+import re
+import sys
+
+import material_sim
+from plan_tools import need, run_plan
+
+PLAN = sys.argv[1]
+RS274 = need("rs274", "linuxcnc-uspace")
+failures = []
+
+
+class Convex:
+    """A convex form's part, worked here from its radius and the arc's
+    ends: heights up from the arc's centre O at a lateral x."""
+
+    def __init__(self, R, r, from_deg, to_deg, ball=False):
+        self.R, self.r, self.ball = R, r, ball
+        self.a, self.b = math.radians(from_deg), math.radians(to_deg)
+        self.first_x, self.far_x = R * math.cos(self.a), R * math.cos(self.b)
+        holds_top = from_deg <= 90 <= to_deg
+        self.top = R if holds_top else R * max(math.sin(self.a), math.sin(self.b))
+        # Where the end stops' noses touch the arc: at an end below the
+        # crown the nose's centre stands r above the level beyond it.
+        path = R + r
+
+        def contact(end, first_side):
+            if (end < math.pi / 2) == first_side and end != math.pi / 2:
+                height = R * math.sin(end) + r
+                across = math.sqrt(max(path * path - height * height, 0.0))
+                return R * (across if first_side else -across) / path
+            return R * math.cos(end)
+        self.contact_first, self.contact_far = contact(self.a, True), contact(self.b, False)
+
+    def part(self, x):
+        """The finished part's height at x (None past a ball's free end)."""
+        if x > self.first_x:
+            return None if self.ball else self.R * math.sin(self.a)
+        if x < self.far_x:
+            return self.R * math.sin(self.b)
+        return math.sqrt(max(self.R * self.R - x * x, 0.0))
+
+    def initial(self, x):
+        """The material's top before the program: the stock over the arc,
+        the part's level beyond its ends (heights; the axis past a ball)."""
+        if self.first_x >= x >= self.far_x:
+            return self.top
+        height = self.part(x)
+        return 0.0 if height is None else height
+
+
+def simulate(form, section, program):
+    """Plays the program against the form's material: the simulation's
+    columns hold depths below O, so a height h is a depth -h."""
+    made = []
+
+    class Material(material_sim.Material):
+        def __init__(self, of):
+            super().__init__(of)
+            self.cleared = [-form.initial(x) for x in self.x]
+            made.append(self)
+
+    saved = material_sim.Material, material_sim.left_above
+    material_sim.Material = Material
+    # The groove's own measure of the plunges' gaps has no meaning here.
+    material_sim.left_above = lambda *_, **__: 0.0
+    try:
+        report = material_sim.simulate(section, material_sim.canonical_moves(RS274, program), 100.0)
+    finally:
+        material_sim.Material, material_sim.left_above = saved
+    material = made[0]
+    left, gouge = 0.0, 0.0
+    for x, cleared in zip(material.x, material.cleared):
+        height = -cleared
+        want = form.part(x)
+        if want is None:
+            continue
+        if form.far_x <= x <= form.first_x:
+            reach = math.hypot(x, height)
+            gouge = max(gouge, form.R - reach)
+            if form.contact_far <= x <= form.contact_first:
+                left = max(left, reach - form.R)
+        else:
+            gouge = max(gouge, want - height)
+    return left, gouge, report["crashes"]
+
+
+def motion(program):
+    return [line for line in program.splitlines() if re.match(r"G[0-3] [XZ]", line)]
+
+
+# label, arguments, the form (R, r, arc ends, ball), the simulation's
+# section (the stock's surface as the centre depth), millimetres
+CASES = [
+    ("a 0.5 in ball, 0.0625 in nose, 5 degree steps",
+     ["--ball", "0.5", "-d", "0.0625", "--zc", "-1"],
+     Convex(0.25, 0.03125, 0.0, 150.0, ball=True),
+     dict(R=0.25, tool=0.0625, diameter=0.5, centre_depth=0.25, zc=-1.0), False),
+    ("a 1 in ball, 0.125 in nose, a 0.375 in neck, 0.0005 in ridges",
+     ["--ball", "1", "-d", "0.125", "--neck", "0.375", "--zc", "-2", "--cusp", "0.0005"],
+     Convex(0.5, 0.0625, 0.0, 180 - math.degrees(math.asin(0.375)), ball=True),
+     dict(R=0.5, tool=0.125, diameter=1.0, centre_depth=0.5, zc=-2.0), False),
+    ("a bead on a 3 in diameter, 0.05 in steps of x",
+     ["--shape", "convex", "-R", "0.5", "-d", "0.125", "--od", "3", "--zc", "-1", "--step-x", "0.05"],
+     Convex(0.5, 0.0625, 0.0, 180.0),
+     dict(R=0.5, tool=0.125, diameter=3.0, centre_depth=0.5, zc=-1.0), False),
+    ("a bull nose corner, 90 to 180 degrees",
+     ["--shape", "convex", "-R", "0.5", "-d", "0.125", "--od", "3", "--zc", "-1", "--from-deg", "90",
+      "--to-deg", "180", "--step-deg", "4"],
+     Convex(0.5, 0.0625, 90.0, 180.0),
+     dict(R=0.5, tool=0.125, diameter=3.0, centre_depth=0.5, zc=-1.0), False),
+    ("a bead in a 40 mm bore",
+     ["--shape", "convex", "-u", "mm", "-R", "5", "-d", "3", "--bore", "40", "--face", "0", "--zc", "-10",
+      "--step-deg", "6"],
+     Convex(5.0, 1.5, 0.0, 180.0),
+     dict(R=5.0, tool=3.0, side="bore", diameter=40.0, centre_depth=5.0, zc=-10.0, mm=True), True),
+]
+
+for label, arguments, form, section, mm in CASES:
+    linuxcnc = run_plan(PLAN, ["-f", "gcode", "--dialect", "linuxcnc", *arguments])
+    left, gouge, crashes = simulate(form, material_sim.Section(**section), linuxcnc)
+    tolerance = 0.0025 if mm else 0.0001
+    print(f"{label}: left {left:.6f}, gouge {gouge:.6f}, rapids that cut {len(crashes)}")
+    if left > tolerance:
+        failures.append(f"{label}: {left:.6f} left standing on the arc")
+    # rs274 -g prints 4 decimals: the radius of a diameter it was given
+    # loses its fifth, which the simulation would count as cut.
+    if gouge > (tolerance / 10 if mm else 0.00006):
+        failures.append(f"{label}: cuts {gouge:.6f} into the part")
+    if crashes:
+        failures.append(f"{label}: rapids through material at {crashes[:3]}")
+    if motion(run_plan(PLAN, ["-f", "gcode", *arguments])) != motion(linuxcnc):
+        failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
