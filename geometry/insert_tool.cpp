@@ -18,6 +18,9 @@ constexpr double AXIS_SLACK = 1e-15;
 // a scan finds the bracket, a golden section search closes on it.
 constexpr int SCAN_POINTS = 48;
 constexpr int SEARCH_ROUNDS = 80;
+// The gap's own ridge, so found, is taken this share higher when it bounds
+// the points other plunges could reach.
+constexpr double OWN_MARGIN = 0.01;
 
 double squared(double value) { return value * value; }
 
@@ -151,10 +154,55 @@ double insert_farthest_cut(const groove_shape& shape, const stop& at, double cos
 
 namespace {
 
+// The farthest from O a column (|x - middle| <= half, from O's level down
+// to bottom) reaches within the directions low_deg..high_deg: along either
+// bounding direction, or at a corner of it between them (|P| is largest
+// at an extreme point of the column's part in the sector).
+double column_reach_within(const groove_shape& shape, double middle, double half, double bottom,
+                           double low_deg, double high_deg) {
+    double farthest = -1.0;
+    for (const double direction : {low_deg, high_deg}) {
+        const double radians = direction * RADIANS_PER_DEGREE;
+        farthest = std::max(farthest, column_reach(shape.groove_radius, middle, half, bottom,
+                                                   std::cos(radians), std::sin(radians)));
+    }
+    for (const double x : {middle - half, middle + half}) {
+        for (const double depth : {0.0, bottom}) {
+            const double angle = std::atan2(depth, x) / RADIANS_PER_DEGREE;
+            if (angle >= low_deg && angle <= high_deg) {
+                farthest = std::max(farthest, std::min(std::hypot(x, depth), shape.groove_radius));
+            }
+        }
+    }
+    return farthest;
+}
+
+// The farthest from O that a plunge to the stop cut within the directions
+// low_deg..high_deg: a corner's disc reaches farthest along the direction
+// nearest its centre's; the bottom's and the band's columns as above.
+double reach_within(const groove_shape& shape, const stop& at, double low_deg, double high_deg) {
+    const double corner_depth = at.doc - shape.tool_radius;
+    double farthest = -1.0;
+    for (const double corner_x : {at.x - shape.flat_half, at.x + shape.flat_half}) {
+        const double towards =
+            std::clamp(std::atan2(corner_depth, corner_x) / RADIANS_PER_DEGREE, low_deg, high_deg) *
+            RADIANS_PER_DEGREE;
+        farthest = std::max(farthest, corner_reach(shape, corner_x, corner_depth, std::cos(towards),
+                                                   std::sin(towards)));
+    }
+    farthest = std::max(
+        farthest, column_reach_within(shape, at.x, shape.flat_half, at.doc, low_deg, high_deg));
+    return std::max(farthest, column_reach_within(shape, at.x, shape.half_width(), corner_depth,
+                                                  low_deg, high_deg));
+}
+
 // The gap's own two stops, then every other whose plunge reaches the gap.
 // The gap's own two plunges bound the ridge: only points within that
-// height of the arc can be cut by any other, so only the plunges that
-// reach those points laterally take part. own_ridge: the two's ridge.
+// height of the arc (and between the two stops' directions) can be cut by
+// any other, so only the plunges that reach those points laterally and
+// go as deep as the shallowest of them take part (a plunge cuts nothing
+// below its bottom), and of those the ones that reach that far from O
+// between the two directions. own_ridge: the two's ridge.
 std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge& own_ridge) {
     const groove_shape& shape = plan.shape;
     const std::uint32_t count = plan.stop_count();
@@ -163,7 +211,8 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
     std::vector<stop> stops{left, right};
     const ridge own = highest_between(shape, stops, left.angle_deg, right.angle_deg);
     own_ridge = own;
-    const double inner = shape.groove_radius - std::max(own.height, 0.0);
+    // (With a margin for the search's closing on the peak.)
+    const double inner = shape.groove_radius - std::max(own.height, 0.0) * (1 + OWN_MARGIN);
     const double radii[] = {inner, shape.groove_radius};
     double lowest = shape.groove_radius;
     double highest = -shape.groove_radius;
@@ -174,17 +223,30 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
             highest = std::max(highest, lateral);
         }
     }
+    const double shallowest = inner * std::min(std::sin(left.angle_deg * RADIANS_PER_DEGREE),
+                                               std::sin(right.angle_deg * RADIANS_PER_DEGREE));
     // Stops run from +x to -x: walk out either way while a plunge's width
-    // still reaches the gap's lateral range.
+    // still reaches the gap's lateral range; toward a wall the stops only
+    // get shallower, so the first too shallow there ends the walk.
     const double half = shape.half_width();
     for (std::uint32_t index = gap; index-- > 0;) {
         const stop other = stop_at(plan, index);
         if (other.x - half > highest) break;
+        if (other.doc < shallowest) {
+            if (other.x >= 0.0) break;
+            continue;
+        }
+        if (reach_within(shape, other, left.angle_deg, right.angle_deg) < inner) continue;
         stops.push_back(other);
     }
     for (std::uint32_t index = gap + 2; index < count; ++index) {
         const stop other = stop_at(plan, index);
         if (other.x + half < lowest) break;
+        if (other.doc < shallowest) {
+            if (other.x <= 0.0) break;
+            continue;
+        }
+        if (reach_within(shape, other, left.angle_deg, right.angle_deg) < inner) continue;
         stops.push_back(other);
     }
     return stops;
