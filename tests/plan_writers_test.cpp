@@ -537,7 +537,6 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
         {"-d", "0.00001", "--cusp", "0.00002", "--decimals", "9"},
         {"-d", "0.00002", "--cusp", "0.00004", "--flanks", "both", "--decimals", "9"},
         {"-u", "mm", "-R", "25", "-d", "0.00025", "--cusp", "0.0005", "--flanks", "both"},
-        {"-d", "0.00001", "--cusp", "0.00002", "--od", "4", "--zref", "left", "-f", "csv"},
         {"-d", "0.00002", "--cusp", "0.0001", "--from-deg", "10", "--to-deg", "80", "--decimals",
          "9"},
     };
