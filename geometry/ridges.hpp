@@ -37,7 +37,11 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 // guarantees gap + 1 < plan.stop_count(). Where no plunge but the gap's own
 // two reaches past their noses' crossing on the gap's bisector, that
 // crossing is the ridge: the two-nose closed form, from the stops'
-// positions. Elsewhere searched_gap_cusp decides.
+// positions. Elsewhere, for a gap on one side of the centre line, the peak
+// of the cut outline (where the near nose's far arc meets the far nose or
+// a far band's upright side, or the near nose's silhouette: the highest
+// ridge over the gap's directions, as a limit past a silhouette); else
+// searched_gap_cusp decides.
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
 // The same cusp by a search of the directions between the two stops alone:
@@ -114,7 +118,10 @@ worst_ridge worst_cusp(const stop_plan& plan);
 // odd, and no stop stands at the centre). MAX_STOPS + 1 when more than
 // MAX_STOPS stops would be needed. The search takes the worst cusp of
 // equal steps as never growing when the step shrinks, and so needs a
-// number of trials logarithmic in N. Where it worked out every cusp of the
+// number of trials logarithmic in N; where the bands decide, a trial looks
+// at the centre line's gap alone, and every gap is worked out only for the
+// count that gap allows (more only when another gap is then above the
+// target). Where it worked out every cusp of the
 // plan it chose (the bands decide them), they are moved to *cusps when
 // cusps is not null (else that is left as it was).
 std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,
