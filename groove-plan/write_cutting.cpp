@@ -177,14 +177,32 @@ void write_cutting_picture(const groove_plan& plan, const picture_frame& at,
             // A plunge's bottom: the nose there, where its rapid out begins.
             if (move.kind == move_kind::rapid && move.x == frame_of(plan).clearance_x &&
                 move.z == z && from.depth > -options.where.centre_depth - tool) {
-                block_output::print(out, text::SVG_ROUGH_NOSE, at.x(from.x), at.y(from.depth),
-                                    tool * at.scale);
+                if (plan.shape.is_insert()) {
+                    write_insert_outline(plan.shape, at, from.x, from.depth + tool, out);
+                } else {
+                    block_output::print(out, text::SVG_ROUGH_NOSE, at.x(from.x), at.y(from.depth),
+                                        tool * at.scale);
+                }
             }
         }
         started = true;
         z = move.z;
         x = move.x;
     });
+}
+
+void write_insert_outline(const geometry::groove_shape& shape, const picture_frame& at,
+                          double lateral, double doc, block_output::file& out) {
+    const double corner = shape.tool_radius;
+    const double centres = doc - corner;
+    const double top = centres - 2 * shape.half_width();
+    const double left = lateral - shape.half_width();
+    const double right = lateral + shape.half_width();
+    const double shown = corner * at.scale;
+    block_output::print(out, text::SVG_INSERT, at.x(left), at.y(top), at.x(left), at.y(centres),
+                        shown, shown, at.x(lateral - shape.flat_half), at.y(doc),
+                        at.x(lateral + shape.flat_half), at.y(doc), shown, shown, at.x(right),
+                        at.y(centres), at.x(right), at.y(top));
 }
 
 void write_cutting_legend(const groove_plan& plan, char* line, std::size_t size, int which) {

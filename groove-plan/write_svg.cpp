@@ -173,19 +173,10 @@ void format_steps_legend(const groove_plan& plan, char* line, std::size_t size) 
     }
 }
 
-// The insert at a stop: its sides up to a width above its corners' centres.
+// The insert at a stop.
 void write_insert(const geometry::groove_shape& shape, const frame& at, const geometry::stop& stop,
                   block_output::file& out) {
-    const double corner = shape.tool_radius;
-    const double centres = stop.doc - corner;
-    const double top = centres - 2 * shape.half_width();
-    const double left = stop.x - shape.half_width();
-    const double right = stop.x + shape.half_width();
-    const double shown = corner * at.scale;
-    block_output::print(out, text::SVG_INSERT, at.px(left), at.py(top), at.px(left), at.py(centres),
-                        shown, shown, at.px(stop.x - shape.flat_half), at.py(stop.doc),
-                        at.px(stop.x + shape.flat_half), at.py(stop.doc), shown, shown,
-                        at.px(right), at.py(centres), at.px(right), at.py(top));
+    write_insert_outline(shape, {at.scale, at.px(0.0), at.py(0.0)}, stop.x, stop.doc, out);
 }
 
 void write_noses(const groove_plan& plan, const frame& at, block_output::file& out) {

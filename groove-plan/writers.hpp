@@ -47,6 +47,10 @@ struct picture_frame {
 };
 void write_cutting_picture(const groove_plan& plan, const picture_frame& at,
                            block_output::file& out);
+// An insert with its middle at lateral and its bottom at doc: its sides up
+// to a width above its corners' centres, its corners and its bottom.
+void write_insert_outline(const geometry::groove_shape& shape, const picture_frame& at,
+                          double lateral, double doc, block_output::file& out);
 void write_cutting_legend(const groove_plan& plan, char* line, std::size_t size, int which);
 
 // The step line of a header, shared by the table and the picture: how the
