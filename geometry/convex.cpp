@@ -255,6 +255,14 @@ stop convex_stop(const stop_plan& plan, std::uint32_t index) {
     return stop_of(shape, arc, centre_at_x(shape, x));
 }
 
+double convex_pole_pip(const groove_shape& shape) {
+    const double radius = shape.groove_radius;
+    const double tool = shape.tool_radius;
+    // The first nose's centre stands r up, sqrt(R^2 + 2Rr) along the axis.
+    const double beyond = std::sqrt(radius * radius + 2 * radius * tool) - radius;
+    return tool - std::sqrt(std::fmax(tool * tool - beyond * beyond, 0.0));
+}
+
 stop convex_deepest_stop(const stop_plan& plan) {
     const stop first = convex_stop(plan, 0);
     const stop last = convex_stop(plan, plan.stops_per_flank - 1);

@@ -52,6 +52,11 @@ std::uint32_t convex_steps_for_max_cut(const groove_shape& shape, double max_cut
 // the tip's depth below the stock's surface.
 stop convex_stop(const stop_plan& plan, std::uint32_t index);
 
+// A ball's free end: its first stop has the tip on the axis, so the nose
+// cannot reach the pole, and leaves a pip on the axis there, at the bar's
+// end. Its height: r - sqrt(r^2 - (sqrt(R^2 + 2 R r) - R)^2).
+double convex_pole_pip(const groove_shape& shape);
+
 // The stop whose tip goes deepest (one of the two ends).
 stop convex_deepest_stop(const stop_plan& plan);
 

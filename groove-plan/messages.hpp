@@ -165,6 +165,9 @@ inline constexpr char CONVEX_SWEEP[] =
 inline constexpr char TABLE_CONVEX_CORNERS[] =
     "at an end below the crown the nose stops on the part's level beyond it, and leaves its own "
     "radius in that inside corner\n";
+inline constexpr char TABLE_BALL_PIP[] =
+    "at the free end the tip stops on the axis: the nose leaves a pip %.*f %s high on the axis "
+    "at the ball's end (to be filed or parted off)\n";
 inline constexpr char TABLE_AXES_CONVEX[] =
     "x: the nose centre's lateral position from the form's centre line, + toward the first "
     "edge; doc: the tip's depth below the stock's surface (the form's top, %.*f %s above the "
@@ -294,6 +297,8 @@ inline constexpr char GCODE_BALL[] =
 inline constexpr char GCODE_BALL_BEFORE[] =
     "(TURNED BEFORE THIS PROGRAM: THE BAR FACED AT Z%#.*f, THE BALL'S FREE END, AND THE STEM "
     "BESIDE THE NECK TO THE NECK'S DIAMETER)\n";
+inline constexpr char GCODE_BALL_PIP[] =
+    "(THE TIP STOPS ON THE AXIS: THE NOSE LEAVES A PIP %#.*f HIGH ON THE AXIS AT THE FREE END)\n";
 inline constexpr char GCODE_CONVEX_PLACEMENT[] =
     "(ON AN %s OF %#.*f AT THE FORM'S TOP, ARC CENTRE %#.*f BELOW IT, CENTRE LINE AT Z%#.*f)\n";
 inline constexpr char GCODE_CONVEX_BEFORE[] =

@@ -156,6 +156,8 @@ void write_convex_comments(const program_writer& program) {
         program.print(text::GCODE_BALL, decimals, program.at(where.diameter), decimals,
                       program.at(where.centre_z), decimals, program.at(options.neck));
         program.print(text::GCODE_BALL_BEFORE, decimals, program.at(options.face_z));
+        program.print(text::GCODE_BALL_PIP, decimals,
+                      program.at(geometry::convex_pole_pip(plan.shape)));
     } else {
         program.print(
             text::GCODE_CONVEX_PLACEMENT,

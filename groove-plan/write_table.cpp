@@ -128,6 +128,10 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     }
     if (convex) {
         block_output::print(out, text::TABLE_CONVEX_CORNERS);
+        if (plan.options.ball) {
+            block_output::print(out, text::TABLE_BALL_PIP, decimals,
+                                geometry::convex_pole_pip(plan.shape), unit);
+        }
         block_output::print(out, text::TABLE_AXES_CONVEX, decimals,
                             geometry::convex_surface_height(plan.shape, plan.stops.arc), unit);
     } else if (insert) {

@@ -131,6 +131,9 @@ TEST(GeometryConvex, BallEndsTouchTheAxisAndTheStem) {
     EXPECT_TRUE(geometry::placement_fits(bar, plan, 0.0));
     EXPECT_DOUBLE_EQ(geometry::tip_diameter(bar, free_end.doc), 0.0);
     EXPECT_DOUBLE_EQ(geometry::tip_diameter(bar, neck.doc), 0.25);
+    // The first nose, centred 0.03125 up and sqrt(0.078125) = 0.2795085
+    // along the axis, meets the pole's column (0.25) 0.0209635 up.
+    EXPECT_NEAR(geometry::convex_pole_pip(SMALL_BALL), 0.0209635, 1e-7);
 }
 
 TEST(GeometryConvex, BallRidgesAtFiveDegrees) {

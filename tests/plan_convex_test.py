@@ -92,7 +92,10 @@ def simulate(form, section, program):
                 left = max(left, reach - form.R)
         else:
             gouge = max(gouge, want - height)
-    return left, gouge, report["crashes"]
+    # What stands in the column at the ball's free end (the pole).
+    pole_column = max(j for j, x in enumerate(material.x) if x <= form.R + 1e-12)
+    pole = -material.cleared[pole_column]
+    return left, gouge, report["crashes"], pole
 
 
 def motion(program):
@@ -133,7 +136,7 @@ CASES = [
 
 for label, arguments, form, section, mm in CASES:
     linuxcnc = run_plan(PLAN, ["-f", "gcode", "--dialect", "linuxcnc", *arguments])
-    left, gouge, crashes = simulate(form, material_sim.Section(**section), linuxcnc)
+    left, gouge, crashes, pole = simulate(form, material_sim.Section(**section), linuxcnc)
     tolerance = 0.0025 if mm else 0.0001
     print(f"{label}: left {left:.6f}, gouge {gouge:.6f}, rapids that cut {len(crashes)}")
     if left > tolerance:
@@ -144,6 +147,15 @@ for label, arguments, form, section, mm in CASES:
         failures.append(f"{label}: cuts {gouge:.6f} into the part")
     if crashes:
         failures.append(f"{label}: rapids through material at {crashes[:3]}")
+    if form.ball:
+        # The pip the program says it leaves on the axis at the free end is
+        # what stands in the pole's column; the first stop's Z, rounded
+        # away from the ball by up to 0.0001, raises it by up to about
+        # three times that where the nose meets the pole's column so
+        # steeply.
+        stated = float(re.search(r"PIP (\d+\.\d+) HIGH", linuxcnc).group(1))
+        if abs(pole - stated) > 0.0004:
+            failures.append(f"{label}: a pip {pole:.5f} high at the pole, the program says {stated}")
     if motion(run_plan(PLAN, ["-f", "gcode", *arguments])) != motion(linuxcnc):
         failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
 
