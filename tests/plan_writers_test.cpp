@@ -450,13 +450,18 @@ TEST_F(PlanWriters, OutputReplacesAnOldFileAndLeavesOnlyIt) {
     EXPECT_EQ(read(directory_ / "out.txt"), csv);
 }
 
-// The grid's rounding is the library's: halves away from zero, at and
-// around every boundary it has (halves, the last fractions below them,
+// The grid's rounding takes halves away from zero and nothing else up, at
+// and around every boundary it has (halves, the last fractions below them,
 // 2^52 where the whole numbers begin, the limits of the 64-bit integers),
-// and over values of every size.
-TEST(PlanGrid, RoundsAsTheLibraryDoes) {
+// and over values of every size: as the C library's round is defined (the
+// one of mingw-w64 rounds the last fraction below a half up, so the
+// reference here is the definition).
+TEST(PlanGrid, RoundsHalvesAwayFromZero) {
     const double below_half = std::nextafter(0.5, 0.0);
     const double whole_from = 4503599627370496.0;  // 2^52
+    EXPECT_EQ(plan::round_half_away(below_half), 0.0);
+    EXPECT_EQ(plan::round_half_away(0.5), 1.0);
+    EXPECT_EQ(plan::round_half_away(-2.5), -3.0);
     std::vector<double> values = {0.0,
                                   -0.0,
                                   0.5,
@@ -477,12 +482,14 @@ TEST(PlanGrid, RoundsAsTheLibraryDoes) {
     std::uniform_real_distribution<double> exponent(-12.0, 20.0);
     for (int draw = 0; draw < 100000; ++draw) {
         const double value = std::pow(10.0, exponent(random));
-        values.push_back(draw % 2 == 0 ? value : std::round(value) + 0.5);
+        values.push_back(draw % 2 == 0 ? value : std::floor(value) + 0.5);
     }
     for (const double value : values) {
-        for (const double signed_value : {value, -value}) {
-            EXPECT_EQ(plan::round_half_away(signed_value), std::round(signed_value))
-                << signed_value;
+        // The whole part and the rest of a magnitude are exact.
+        const double down = std::floor(value);
+        const double away = value - down >= 0.5 ? down + 1 : down;
+        for (const double sign : {1.0, -1.0}) {
+            EXPECT_EQ(plan::round_half_away(sign * value), sign * away) << sign * value;
         }
     }
     EXPECT_TRUE(std::isnan(plan::round_half_away(std::nan(""))));
