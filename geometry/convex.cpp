@@ -12,7 +12,6 @@ namespace geometry {
 namespace {
 
 constexpr double QUARTER_TURN_DEG = 90.0;
-constexpr double HALF_TURN_DEG = 180.0;
 // Below this a direction's cosine or sine counts as zero.
 constexpr double AXIS_SLACK = 1e-15;
 // A scan of the gap finds the bracket of the highest ridge; a golden
