@@ -438,8 +438,12 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
         // The tip runs round a circle of the path radius: outside, the first
         // flank's pass turns clockwise (G2), the far flank's the other way;
         // a bore mirrors both.
-        tool.arc(ends.end_z, ends.end_x, arc.centre_z, arc.centre_x, far_flank != outside,
-                 arc.radius * turn_deg * geometry::RADIANS_PER_DEGREE);
+        // An arc whose ends meet on the grid would be read as a whole
+        // circle: such a pass has nothing to run.
+        if (ends.end_z != start_z || ends.end_x != ends.start_x) {
+            tool.arc(ends.end_z, ends.end_x, arc.centre_z, arc.centre_x, far_flank != outside,
+                     arc.radius * turn_deg * geometry::RADIANS_PER_DEGREE);
+        }
     }
     if (options.span.part || plan.shape.is_insert()) {
         // A part arc's pass (and an insert's, which ends at the centre
@@ -515,7 +519,10 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
         if (span.to_deg > QUARTER_TURN_DEG && finish_arc_of(plan).drawn) {
             write_finish_pass(tool, true, span.to_deg, std::max(span.from_deg, QUARTER_TURN_DEG));
         }
-    } else if (plan.options.finish_arc && plan.shape.path_radius() >= 0) {
+    } else if (plan.options.finish_arc && plan.shape.path_radius() >= 0 &&
+               !(plan.shape.is_insert() && geometry::flank_lateral_span(plan.shape) == 0.0)) {
+        // (An insert as wide as the groove has no flank to ride: its one
+        // plunge is all it cuts.)
         // An insert's corner rides each flank to where both corners touch.
         const double end =
             plan.shape.is_insert() ? geometry::flank_end_deg(plan.shape) : QUARTER_TURN_DEG;

@@ -149,8 +149,10 @@ def check(label, arguments):
         failures.append(f"{label}: cut {report['gouge']:.5f} below the arc")
     if report["crashes"]:
         failures.append(f"{label}: rapids that cut {report['crashes'][:3]}")
-    if "CORNER RIDES THE ARC" not in program:
+    if section.R - section.corner > section.flat and "CORNER RIDES THE ARC" not in program:
         failures.append(f"{label}: no finish pass names its corner")
+    if section.R - section.corner <= section.flat and re.search(r"^G[23] ", program, re.M):
+        failures.append(f"{label}: an arc for an insert with no flank to ride")
     if dialect == "linuxcnc":
         fanuc = run_plan(PLAN, [*arguments[:2], "--dialect", "fanuc", *arguments[4:]])
         if motion(fanuc) != motion(program):
@@ -169,6 +171,8 @@ PLANS = [
     ("3 mm insert in a bore, pecks, odd count",
      ["-u", "mm", "-R", "8", "--insert", "3", "--corner", "0.4", "--bore", "50", "--face", "0",
       "--zc", "-20", "--flanks", "both", "--cusp", "0.5", "--peck", "1", "--zref", "right"]),
+    ("an insert as wide as the groove: its one plunge",
+     ["-R", "0.3", "--insert", "0.6", "--corner", "0.05", "--od", "2", "--zc", "-1", "--flanks", "both"]),
     ("two 0.125 in inserts' grooves at a pitch",
      ["-R", "0.3", "--insert", "0.125", "--corner", "0.015", "--od", "2", "--zc", "-1",
       "--flanks", "both", "--step-deg", "6", "--count", "2", "--pitch", "1"]),
