@@ -196,6 +196,58 @@ double reach_within(const groove_shape& shape, const stop& at, double low_deg, d
                                                   low_deg, high_deg));
 }
 
+// A stop's contact angle from its own flank's wall, in radians (the
+// centre stop's is where the flanks end).
+double flank_angle(const groove_shape& shape, const stop& at) {
+    const double degrees = at.angle_deg < QUARTER_TURN_DEG   ? at.angle_deg
+                           : at.angle_deg > QUARTER_TURN_DEG ? HALF_TURN_DEG - at.angle_deg
+                                                             : flank_end_deg(shape);
+    return degrees * RADIANS_PER_DEGREE;
+}
+
+// Bounds on how far from O a plunge to a stop of the gap's own flank cuts
+// within the gap's directions low..high (flank angles), each of which only
+// falls as the walk goes on away from the gap, so that once it is below
+// the points that matter no later stop of the walk can reach them either.
+//
+// Nearer the centre (contact angle t >= high): only the leading corner's
+// disc and the band above the corners lie at directions below t; the
+// disc reaches at most rho cos(t - high) + r there, the band's points at
+// most its outer bottom corner's distance or where the direction high
+// leaves its side. The centre stop is this at the flanks' end, and a stop
+// of the other flank cuts nothing on this side of the centre line that
+// the centre stop does not.
+double reach_bound_nearer_centre(const groove_shape& shape, double t, double high) {
+    const double rho = shape.path_radius();
+    const double r = shape.tool_radius;
+    const double corner = rho * std::cos(t - high) + r;
+    const double side = rho * std::cos(t) + r;
+    const double band = std::min(std::hypot(side, rho * std::sin(t)), side / std::cos(high));
+    return std::max(corner, band);
+}
+
+// Nearer the wall (t <= low): the leading corner's disc as above; the
+// trailing corner's disc, at most its centre's distance plus r; the flat
+// bottom, at most its end nearest the wall within the directions from low
+// on (none once the whole of it lies below low); the band never beyond
+// its depth over sin(low), which is below rho.
+double reach_bound_nearer_wall(const groove_shape& shape, double t, double low) {
+    if (!(std::sin(low) > 0.0)) return shape.groove_radius;
+    const double rho = shape.path_radius();
+    const double r = shape.tool_radius;
+    const double f = shape.flat_half;
+    const double leading = rho * std::cos(low - t) + r;
+    const double trailing =
+        std::sqrt(std::max(squared(rho) - 4 * f * rho * std::cos(t) + 4 * f * f, 0.0)) + r;
+    const double bottom_depth = rho * std::sin(t) + r;
+    const double reach_x = bottom_depth / std::tan(low);
+    const double bottom = reach_x < rho * std::cos(t) - 2 * f
+                              ? -1.0
+                              : std::hypot(std::min(rho * std::cos(t), reach_x), bottom_depth);
+    const double band = rho * std::sin(t) / std::sin(low);
+    return std::max({leading, trailing, bottom, band});
+}
+
 // The gap's own two stops, then every other whose plunge reaches the gap.
 // The gap's own two plunges bound the ridge: only points within that
 // height of the arc (and between the two stops' directions) can be cut by
@@ -227,8 +279,28 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
                                                std::sin(right.angle_deg * RADIANS_PER_DEGREE));
     // Stops run from +x to -x: walk out either way while a plunge's width
     // still reaches the gap's lateral range; toward a wall the stops only
-    // get shallower, so the first too shallow there ends the walk.
+    // get shallower, so the first too shallow there ends the walk. Within
+    // the gap's own flank the bounds above end it as soon as they allow.
     const double half = shape.half_width();
+    const bool first_flank =
+        left.angle_deg < QUARTER_TURN_DEG && right.angle_deg < QUARTER_TURN_DEG;
+    const bool far_flank =
+        left.angle_deg > QUARTER_TURN_DEG && right.angle_deg > QUARTER_TURN_DEG;
+    const double low = std::min(flank_angle(shape, left), flank_angle(shape, right));
+    const double high = std::max(flank_angle(shape, left), flank_angle(shape, right));
+    // Whether no stop past `other` (on the walk toward +x or -x) can reach
+    // the points that matter.
+    const auto walk_ends = [&](const stop& other, bool toward_plus_x) {
+        const bool same_flank = first_flank ? other.angle_deg < QUARTER_TURN_DEG
+                                            : far_flank && other.angle_deg > QUARTER_TURN_DEG;
+        if (!same_flank) return false;
+        const double t = flank_angle(shape, other);
+        // Toward +x is toward the first wall: nearer the wall on the first
+        // flank, nearer the centre on the far one.
+        const bool nearer_wall = toward_plus_x == first_flank;
+        return (nearer_wall ? reach_bound_nearer_wall(shape, t, low)
+                            : reach_bound_nearer_centre(shape, t, high)) < inner;
+    };
     for (std::uint32_t index = gap; index-- > 0;) {
         const stop other = stop_at(plan, index);
         if (other.x - half > highest) break;
@@ -236,8 +308,11 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
             if (other.x >= 0.0) break;
             continue;
         }
-        if (reach_within(shape, other, left.angle_deg, right.angle_deg) < inner) continue;
-        stops.push_back(other);
+        if (reach_within(shape, other, left.angle_deg, right.angle_deg) >= inner) {
+            stops.push_back(other);
+        } else if (walk_ends(other, true)) {
+            break;
+        }
     }
     for (std::uint32_t index = gap + 2; index < count; ++index) {
         const stop other = stop_at(plan, index);
@@ -246,8 +321,11 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
             if (other.x <= 0.0) break;
             continue;
         }
-        if (reach_within(shape, other, left.angle_deg, right.angle_deg) < inner) continue;
-        stops.push_back(other);
+        if (reach_within(shape, other, left.angle_deg, right.angle_deg) >= inner) {
+            stops.push_back(other);
+        } else if (walk_ends(other, false)) {
+            break;
+        }
     }
     return stops;
 }
