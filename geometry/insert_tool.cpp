@@ -284,8 +284,7 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
     const double half = shape.half_width();
     const bool first_flank =
         left.angle_deg < QUARTER_TURN_DEG && right.angle_deg < QUARTER_TURN_DEG;
-    const bool far_flank =
-        left.angle_deg > QUARTER_TURN_DEG && right.angle_deg > QUARTER_TURN_DEG;
+    const bool far_flank = left.angle_deg > QUARTER_TURN_DEG && right.angle_deg > QUARTER_TURN_DEG;
     const double low = std::min(flank_angle(shape, left), flank_angle(shape, right));
     const double high = std::max(flank_angle(shape, left), flank_angle(shape, right));
     // Whether no stop past `other` (on the walk toward +x or -x) can reach

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "geometry/insert_tool.hpp"
 #include "geometry/ridges.hpp"
@@ -162,6 +163,42 @@ TEST(InsertRidges, GapCuspsAgainstTheMarchedRidge) {
                         cusps.worst().worst.height >= geometry::centre_line_gap_cusp(plan).height);
             EXPECT_GE(geometry::centre_line_gap_cusp(plan).height,
                       geometry::centre_line_ridge(c.shape));
+        }
+    }
+}
+
+// Fine steps put hundreds of plunges within the insert's width of each
+// gap: the ridge a gap's own walk measures is the ridge against every
+// plunge of the plan.
+TEST(InsertRidges, AGapsRidgeIsTheRidgeAgainstEveryPlunge) {
+    const struct {
+        groove_shape shape;
+        step_kind kind;
+        double step;
+    } cases[] = {
+        {INSERT, step_kind::angular, 0.25},
+        {INSERT, step_kind::linear, 0.002},
+        {{0.3, 0.2, 0.05}, step_kind::angular, 0.3},  // corners wider than the flat
+        {{0.5, 0.01, 0.4}, step_kind::angular, 0.2},  // a wide flat, small corners
+    };
+    constexpr int SAMPLES = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.groove_radius << " " << c.step);
+        const geometry::stop_plan plan = geometry::plan_stops(c.shape, c.kind, c.step, false, true);
+        std::vector<geometry::stop> every;
+        for (std::uint32_t index = 0; index < plan.stop_count(); ++index) {
+            every.push_back(geometry::stop_at(plan, index));
+        }
+        for (std::uint32_t gap = 0; gap + 1 < plan.stop_count(); ++gap) {
+            for (int sample = 1; sample < SAMPLES; ++sample) {
+                const double along =
+                    every[gap].angle_deg +
+                    (every[gap + 1].angle_deg - every[gap].angle_deg) * sample / SAMPLES;
+                ASSERT_EQ(geometry::insert_gap_ridge_along(plan, gap, along),
+                          geometry::ridge_along(c.shape, every.data(),
+                                                static_cast<std::uint32_t>(every.size()), along))
+                    << "gap " << gap << " at " << along;
+            }
         }
     }
 }
