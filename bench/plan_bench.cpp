@@ -112,9 +112,9 @@ row_layout layout_of(const std::string& bytes, std::uint32_t stops, bool gcode) 
 }
 
 // The same stops, each row a fixed text of its length, through a block of
-// 64 KiB written out whenever it fills.
+// the program's size written out whenever it fills.
 bool write_floor(const row_layout& layout, const geometry::stop_plan& stops) {
-    static char block[1 << 16];
+    static char block[block_output::BLOCK_SIZE];
     static const std::string filler(sizeof block, '0');
     std::FILE* file = std::fopen(output_path().c_str(), "wb");
     if (file == nullptr) return false;

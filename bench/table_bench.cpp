@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench_values.hpp"
+#include "block_output/block_output.hpp"
 #include "conio/detail/float_text.hpp"
 #include "groove/groove.hpp"
 #include "reference_rule.hpp"
@@ -111,10 +112,10 @@ char* put_in_six(char* to, double value) {
 }
 
 // Writes the rows of the table, each made by `make_row` into a block of
-// 64 KiB written out whenever it fills.
+// the program's size written out whenever it fills.
 template <typename MakeRow>
 void write_rows(const MakeRow& make_row) {
-    static char block[1 << 16];
+    static char block[block_output::BLOCK_SIZE];
     std::FILE* file = std::fopen(table_path().c_str(), "wb");
     std::size_t used = 0;
     const double path_squared = path_radius * path_radius;

@@ -21,7 +21,9 @@
 
 namespace block_output {
 
-inline constexpr std::size_t BLOCK_SIZE = 1 << 16;
+// 256 KiB: fewer, larger writes take the system less time per byte than
+// blocks of 64 KiB did; larger blocks gained little more for their memory.
+inline constexpr std::size_t BLOCK_SIZE = 1 << 18;
 
 struct file {
     platform::output_file output;

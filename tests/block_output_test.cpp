@@ -41,7 +41,7 @@ protected:
 
     fs::path directory_;
     std::string path_;
-    block_output::file out_;  // 64 KiB: a member, not a local
+    block_output::file out_;  // a whole block: a member, not a local
 };
 
 // Fills the block up to `room` characters short of its end.

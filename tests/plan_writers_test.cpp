@@ -191,7 +191,7 @@ TEST_F(PlanWriters, GcodeTooLongToHoldIsTheSame) {
         {"--od", "4", "--flanks", "both", "--count", "3", "--pitch", "2.5", "--face", "1.2",
          "--stepover", "0.003", "--peck", "0.05"},
         {"--dialect", "g1", "--feed-per-min", "2", "--od", "4", "--strategy", "plunge",
-         "--from-deg", "30", "--to-deg", "120", "--step-deg", "0.05"},
+         "--from-deg", "30", "--to-deg", "120", "--step-deg", "0.01"},
     };
     const std::string target = (directory_ / "program.nc").string();
     const auto program = [&](const plan::groove_plan& planned, std::size_t most_held) {
