@@ -683,7 +683,7 @@ inline constexpr char TOO_MANY_ROUGHING_PLUNGES[] =
 inline constexpr char PLUNGE_FINISH_TOO_DEEP[] =
     "--max-finish %g: the finish would take %g (the ridges between the stops); give a smaller "
     "step, a larger --max-finish or --strategy rough-finish";
-inline constexpr char CONVEX_FINISH_TOO_DEEP[] =
+inline constexpr char PLUNGES_ONLY_FINISH_TOO_DEEP[] =
     "--max-finish %g: the finish would take %g (the ridges between the stops); give a smaller "
     "step or a larger --max-finish";
 inline constexpr char GCODE_ROUGHING[] =

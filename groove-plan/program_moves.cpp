@@ -100,9 +100,12 @@ refusal plan_cutting(groove_plan& plan) {
     plan.cutting.finish_depth = finish_load_of(plan).depth;
     if (options.format == output_format::gcode && options.finish_arc &&
         plan.cutting.finish_depth > options.max_finish) {
-        return refused(EXIT_GEOMETRY,
-                       options.convex ? text::CONVEX_FINISH_TOO_DEEP : text::PLUNGE_FINISH_TOO_DEEP,
-                       options.max_finish, plan.cutting.finish_depth);
+        // Convex forms and inserts are cut by plunges only: no roughing to offer.
+        const bool plunges_only = options.convex || options.insert;
+        return refused(
+            EXIT_GEOMETRY,
+            plunges_only ? text::PLUNGES_ONLY_FINISH_TOO_DEEP : text::PLUNGE_FINISH_TOO_DEEP,
+            options.max_finish, plan.cutting.finish_depth);
     }
     return {};
 }

@@ -170,9 +170,12 @@ def file_cases():
         ("read-only file, ordinary user, --force", read_only,
          CSV + ["-o", "out.csv", "--force"], 0, b"",
          both(holds("out.csv", csv, 0o444), only("out.csv")), as_nobody()),
+        # The reader opens at once, but on a loaded machine its thread may
+        # come to the FIFO after the program, which then says it waits.
         ("FIFO whose reader stops after 10 bytes", gone.start,
          CSV + ["--step-deg", "0.001", "-o", "pipe"], 1,
-         b"groove-plan: pipe: cannot write: Broken pipe\n",
+         (b"groove-plan: pipe: cannot write: Broken pipe\n",
+          waiting + b"groove-plan: pipe: cannot write: Broken pipe\n"),
          gone.received(csv[:10], "the reader got the start")),
         ("FIFO read from half a second late", late.start, ["-o", "pipe"], 0, waiting,
          late.received(table, "the reader got it whole")),
@@ -196,7 +199,8 @@ def output_file_faults():
                 prepare(directory)
             got, out, got_err = run(arguments, directory, preexec=user)
             check(got == status, "%s: status %d, not %d" % (name, status, got))
-            check(got_err == err, "%s: standard error %r, not %r" % (name, err, got_err))
+            allowed = err if isinstance(err, tuple) else (err,)
+            check(got_err in allowed, "%s: standard error %r, not %r" % (name, got_err, allowed))
             for condition, what in after(directory, out):
                 check(condition, name + ": " + what)
 

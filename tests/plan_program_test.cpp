@@ -320,6 +320,10 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
         {{"-f", "table", "--insert", "0.25", "--corner", "0.03", "--cusp", "0.004"},
          3,
          "--cusp 0.004: the insert's flat bottom leaves 0.0047 in"},
+        // An insert is cut by plunges only: roughing is not offered.
+        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03"},
+         3,
+         "(the ridges between the stops); give a smaller step or a larger --max-finish\n"},
         {{"-f", "gcode", "--od", "4", "--stepover", "0.3"}, 3, "--stepover 0.3"},
         {{"-f", "gcode", "--od", "4", "--allowance", "0.03"}, 3, "--allowance 0.03"},
         {{"-f", "gcode", "--od", "4", "-R", "0.2", "--allowance", "0.25", "--max-finish", "1"},
