@@ -179,7 +179,39 @@ double first_contact(double tool_radius, double surface_depth, const plunge_cut*
 }
 
 groove_shape rough_shape(const groove_shape& shape, double allowance) {
-    return {shape.groove_radius - allowance, shape.tool_radius};
+    return {shape.groove_radius - allowance, shape.tool_radius, shape.flat_half};
+}
+
+double insert_first_contact(const groove_shape& shape, double surface_depth,
+                            const plunge_cut* earlier, std::uint32_t count, double x) {
+    const double corner = shape.tool_radius;
+    const double flat = shape.flat_half;
+    const double half = shape.half_width();
+    // The cleared columns in the insert's window run from low to high (the
+    // cuts stand side by side, no further apart than the flat); every one
+    // of them is cleared at least to the shallowest corner centre there.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    double shallowest = low;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const plunge_cut& cut = earlier[index];
+        if (!(std::fabs(cut.x - x) < 2 * half)) continue;
+        low = std::min(low, cut.x - half);
+        high = std::max(high, cut.x + half);
+        shallowest = std::min(shallowest, cut.depth);
+    }
+    if (!(high > low)) return surface_depth - corner;
+    // Beyond the cleared columns the stock stands at the surface: the
+    // insert's bottom meets it there, or its corner where the corner rises
+    // over the first uncut column.
+    const auto rise = [&](double offset) {
+        if (offset <= flat) return 0.0;
+        return corner - std::sqrt(std::max(squared(corner) - squared(offset - flat), 0.0));
+    };
+    double fresh = std::numeric_limits<double>::infinity();
+    if (high < x + half) fresh = std::min(fresh, surface_depth + rise(high - x));
+    if (low > x - half) fresh = std::min(fresh, surface_depth + rise(x - low));
+    return std::min(fresh, std::max(surface_depth, shallowest + corner)) - corner;
 }
 
 double highest_ridge(const groove_shape& rough, const plunge_cut* cuts, std::uint32_t count,
@@ -219,6 +251,18 @@ plunge_cut on_path(double path, double x) {
     return {x, std::sqrt(std::max((path - x) * (path + x), 0.0))};
 }
 
+// A first-flank plunge with its outer corner's centre (a nose's centre) on
+// the path at lateral corner_x: the tool's middle stands the flat's half
+// nearer the centre line.
+plunge_cut corner_on_path(const groove_shape& rough, double corner_x) {
+    const plunge_cut corner = on_path(rough.path_radius(), corner_x);
+    return {corner.x - rough.flat_half, corner.depth};
+}
+
+double corner_x_of(const groove_shape& rough, const plunge_cut& cut) {
+    return cut.x + rough.flat_half;
+}
+
 // The first flank's plunges so far, the last ones kept for the ridges
 // (a plunge's band reaches at most its neighbours' neighbours).
 struct flank_front {
@@ -234,9 +278,9 @@ double gap_ridge(const groove_shape& rough, const flank_front& front, double can
     std::uint32_t count = 0;
     if (front.has_inner) cuts[count++] = front.inner;
     cuts[count++] = front.outer;
-    cuts[count++] = on_path(path, candidate_x);
+    cuts[count++] = corner_on_path(rough, candidate_x);
     return highest_ridge(rough, cuts, count, path_angle(path, candidate_x),
-                         path_angle(path, front.outer.x));
+                         path_angle(path, corner_x_of(rough, front.outer)));
 }
 
 // The ridge between the outermost plunge and the wall, with no plunge more.
@@ -245,7 +289,8 @@ double wall_ridge(const groove_shape& rough, const flank_front& front) {
     std::uint32_t count = 0;
     if (front.has_inner) cuts[count++] = front.inner;
     cuts[count++] = front.outer;
-    return highest_ridge(rough, cuts, count, 0.0, path_angle(rough.path_radius(), front.outer.x));
+    return highest_ridge(rough, cuts, count, 0.0,
+                         path_angle(rough.path_radius(), corner_x_of(rough, front.outer)));
 }
 
 }  // namespace
@@ -259,9 +304,11 @@ roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
         if (layout.count < capacity) out[layout.count] = cut;
         ++layout.count;
     };
-    add(on_path(path, 0.0));
-    if (path <= 0) return layout;
-    flank_front front{{}, on_path(path, 0.0), false};
+    // An insert's first plunge is centred, both corners on the path.
+    const double centre_corner = rough.flat_half;
+    add(corner_on_path(rough, centre_corner));
+    if (path <= centre_corner) return layout;
+    flank_front front{{}, corner_on_path(rough, centre_corner), false};
     while (layout.count <= capacity) {
         const double wall = wall_ridge(rough, front);
         if (wall <= input.ridge_room) {
@@ -270,11 +317,12 @@ roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
         }
         // The farthest place within the stepover and the wall whose ridge
         // fits; the ridge grows with the step.
-        const double farthest = std::min(front.outer.x + input.stepover, path);
+        const double outer_corner = corner_x_of(rough, front.outer);
+        const double farthest = std::min(outer_corner + input.stepover, path);
         double chosen = farthest;
         double ridge = gap_ridge(rough, front, farthest);
         if (ridge > input.ridge_room) {
-            double fits = front.outer.x;
+            double fits = outer_corner;
             double too_far = farthest;
             ridge = 0.0;
             for (int round = 0; round < STEP_ROUNDS; ++round) {
@@ -290,7 +338,7 @@ roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
             chosen = fits;
         }
         layout.worst_ridge = std::max(layout.worst_ridge, ridge);
-        const plunge_cut next = on_path(path, chosen);
+        const plunge_cut next = corner_on_path(rough, chosen);
         add(next);
         if (input.both_flanks) add({-next.x, next.depth});
         front = {front.outer, next, true};
@@ -299,19 +347,25 @@ roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
     return layout;
 }
 
+double largest_stepover(const groove_shape& shape) {
+    if (shape.is_insert()) return 2 * shape.flat_half;
+    return LARGEST_STEPOVER_SHARE * 2 * shape.tool_radius;
+}
+
 double default_stepover(const groove_shape& shape, double allowance, double ridge_room) {
     const groove_shape rough = rough_shape(shape, allowance);
     const double path = rough.path_radius();
-    const double largest = LARGEST_STEPOVER_SHARE * 2 * shape.tool_radius;
-    if (path <= 0) return largest;
-    const flank_front centre{{}, on_path(path, 0.0), false};
-    const double farthest = std::min(largest, path);
-    if (gap_ridge(rough, centre, farthest) <= ridge_room) return farthest;
+    const double largest = largest_stepover(shape);
+    const double centre_corner = rough.flat_half;
+    if (path <= centre_corner) return largest;
+    const flank_front centre{{}, corner_on_path(rough, centre_corner), false};
+    const double farthest = std::min(largest, path - centre_corner);
+    if (gap_ridge(rough, centre, centre_corner + farthest) <= ridge_room) return farthest;
     double fits = 0.0;
     double too_far = farthest;
     for (int round = 0; round < STEP_ROUNDS; ++round) {
         const double middle = (fits + too_far) / 2;
-        if (gap_ridge(rough, centre, middle) <= ridge_room) {
+        if (gap_ridge(rough, centre, centre_corner + middle) <= ridge_room) {
             fits = middle;
         } else {
             too_far = middle;

@@ -48,7 +48,17 @@ double first_contact(double tool_radius, double surface_depth, const plunge_cut*
 double first_contact_over_every_corner(double tool_radius, double surface_depth,
                                        const plunge_cut* earlier, std::uint32_t count, double x);
 
-// The rough arc's shape: radius R - A, the same nose.
+// first_contact for a flat insert (shape's corners and flat) over plunges
+// laid out as lay_out_roughing lays them (side by side, each beside the cut
+// so far): the depth of the corners' centres when the insert coming down
+// at x (its middle) first meets material. Beside the cleared columns it is
+// exact; over them it is bounded by the shallowest corner centre of the
+// cuts there, so it is never deeper than the true contact. A cut's depth is its
+// corners' centres'.
+double insert_first_contact(const groove_shape& shape, double surface_depth,
+                            const plunge_cut* earlier, std::uint32_t count, double x);
+
+// The rough arc's shape: radius R - A, the same tool.
 groove_shape rough_shape(const groove_shape& shape, double allowance);
 
 // The highest ridge above the rough arc (toward O) left by the plunges over
@@ -72,17 +82,23 @@ struct roughing_layout {
 
 // The roughing plunges in cutting order: the centre, then alternately the
 // next on the first flank (+x) and on the far flank (-x), each stopping with
-// its nose on the rough arc. The caller guarantees rough_shape's path
-// radius of at least 0, a positive stepover and ridge room.
+// its nose on the rough arc. An insert's steps are its outer corner's: it
+// stops with that corner on the rough arc, the first one centred with both
+// corners on it. The caller guarantees rough_shape's path radius of at
+// least the flat's half, a positive stepover and ridge room.
 roughing_layout lay_out_roughing(const roughing_input& input, plunge_cut* out,
                                  std::uint32_t capacity);
 
 // The nose diameter's share that a default stepover never exceeds.
 inline constexpr double LARGEST_STEPOVER_SHARE = 0.8;
 
+// The largest stepover a plan takes: 0.8 of a nose's diameter; an insert's
+// flat (then no step leaves a corner's cusp between two bottoms).
+double largest_stepover(const groove_shape& shape);
+
 // The default stepover: the largest lateral step from the centre plunge
-// whose ridge stays within ridge_room, and at most 0.8 of the nose
-// diameter (or the rough path's radius, if that is less).
+// whose ridge stays within ridge_room, and at most largest_stepover (or
+// the rough path's reach, if that is less).
 double default_stepover(const groove_shape& shape, double allowance, double ridge_room);
 
 // Pecking: the depths of cut are measured from the first contact. The

@@ -640,10 +640,11 @@ inline constexpr char UNIT_MM[] = "mm";
 // Roughing and finishing: the options, the refusals and the program's texts.
 inline constexpr char HELP_STRATEGY[] =
     "plunge (a plunge per stop) or rough-finish (balanced roughing plunges, then a finish pass "
-    "down each flank); default rough-finish for -f gcode, plunge otherwise";
+    "down each flank); default rough-finish for -f gcode, plunge otherwise and for --insert";
 inline constexpr char HELP_STEPOVER[] =
     "rough-finish: the largest lateral step between roughing plunges, at most the tool diameter "
-    "(default the largest whose ridges the finish can take, at most 0.8 of the tool diameter)";
+    "(default the largest whose ridges the finish can take, at most 0.8 of the tool diameter); "
+    "an insert's at most its flat, W - 2C";
 inline constexpr char HELP_ALLOWANCE[] =
     "rough-finish: left on the arc for the finish (default 0.01 in, 0.25 mm)";
 inline constexpr char HELP_PECK[] =
@@ -659,11 +660,6 @@ inline constexpr char HELP_MAX_FINISH[] =
 inline constexpr char STRATEGY_FOR_PART_ARC[] =
     "--strategy %s: a part arc (--from-deg, --to-deg) is cut a plunge per stop (--strategy "
     "plunge, its default)";
-inline constexpr char STRATEGY_FOR_INSERT[] =
-    "--strategy %s: an insert (--insert) is cut a plunge per stop (--strategy plunge, its "
-    "default)";
-inline constexpr char NO_INSERT_ROUGHING[] =
-    "%s %s: an insert (--insert) is cut a plunge per stop, without roughing";
 inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
 inline constexpr char FINISH_FEED_TOO_HIGH[] =
     "--finish-feed %s: above %s per revolution (the feeds are per revolution: give "
@@ -671,6 +667,12 @@ inline constexpr char FINISH_FEED_TOO_HIGH[] =
 inline constexpr char RETRACT_NEEDS_PECK[] = "--peck-retract %s: needs --peck";
 inline constexpr char STEPOVER_TOO_WIDE[] =
     "--stepover %g: wider than the tool's nose (diameter %g); give at most %g";
+inline constexpr char STEPOVER_ABOVE_FLAT[] =
+    "--stepover %g: wider than the insert's flat (%g, its width less both corners); give at "
+    "most %g";
+inline constexpr char ALLOWANCE_TOO_LARGE_FOR_INSERT[] =
+    "--allowance %g: the roughing arc (radius %g) is narrower than half the insert (width %g); "
+    "give at most %g";
 inline constexpr char ALLOWANCE_FILLS_FINISH[] =
     "--allowance %g: the finish would take more than --max-finish %g; give a smaller "
     "allowance (below %g) or a larger --max-finish";

@@ -33,7 +33,12 @@ refusal plan_roughing(groove_plan& plan) {
     cutting_plan& cutting = plan.cutting;
     const geometry::groove_shape& shape = plan.shape;
     const double allowance = options.allowance;
-    if (options.stepover_given && options.stepover > options.tool_diameter) {
+    if (shape.is_insert()) {
+        const double flat = 2 * shape.flat_half;
+        if (options.stepover_given && options.stepover > flat) {
+            return refused(EXIT_GEOMETRY, text::STEPOVER_ABOVE_FLAT, options.stepover, flat, flat);
+        }
+    } else if (options.stepover_given && options.stepover > options.tool_diameter) {
         return refused(EXIT_GEOMETRY, text::STEPOVER_TOO_WIDE, options.stepover,
                        options.tool_diameter, options.tool_diameter);
     }
@@ -46,6 +51,11 @@ refusal plan_roughing(groove_plan& plan) {
     if (rough.groove_radius <= 0) {
         return refused(EXIT_GEOMETRY, text::ALLOWANCE_TOO_LARGE, allowance, rough.groove_radius,
                        shape.tool_radius, shape.groove_radius);
+    }
+    if (shape.is_insert() && rough.groove_radius < shape.half_width()) {
+        return refused(EXIT_GEOMETRY, text::ALLOWANCE_TOO_LARGE_FOR_INSERT, allowance,
+                       rough.groove_radius, 2 * shape.half_width(),
+                       shape.groove_radius - shape.half_width());
     }
     cutting.plunges.clear();
     if (rough.path_radius() < 0) {
@@ -100,11 +110,10 @@ refusal plan_cutting(groove_plan& plan) {
     plan.cutting.finish_depth = finish_load_of(plan).depth;
     if (options.format == output_format::gcode && options.finish_arc &&
         plan.cutting.finish_depth > options.max_finish) {
-        // Convex forms and inserts are cut by plunges only: no roughing to offer.
-        const bool plunges_only = options.convex || options.insert;
+        // Convex forms are cut by plunges only: no roughing to offer.
         return refused(
             EXIT_GEOMETRY,
-            plunges_only ? text::PLUNGES_ONLY_FINISH_TOO_DEEP : text::PLUNGE_FINISH_TOO_DEEP,
+            options.convex ? text::PLUNGES_ONLY_FINISH_TOO_DEEP : text::PLUNGE_FINISH_TOO_DEEP,
             options.max_finish, plan.cutting.finish_depth);
     }
     return {};
@@ -195,9 +204,16 @@ public:
     // what the cuts left, worked out from the cuts as they were printed:
     // the last few, or with first_cuts the first two.
     double contact_doc_at(double z, bool first_cuts) {
-        // An insert's plunges and passes all move toward material no cut
-        // has reached, beside the last cut: its bottom meets the surface.
-        if (plan_.shape.is_insert()) return surface_depth();
+        // An insert's roughing plunges stand beside the cut so far, and its
+        // finish passes begin beside the roughing. Its stops move toward
+        // material no cut has reached, beside the last cut: its bottom
+        // meets the surface.
+        if (plan_.shape.is_insert()) {
+            if (options_.strategy != cut_strategy::rough_finish) return surface_depth();
+            return geometry::insert_first_contact(plan_.shape, surface_depth(), recent_,
+                                                  recent_count_, lateral_of(z)) +
+                   tool_;
+        }
         // A plunge that found nothing left to cut made no cut: the next one
         // at the same Z meets the same material (a fine step stops many
         // times at one printed Z).

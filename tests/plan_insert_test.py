@@ -68,9 +68,12 @@ class InsertMaterial(material_sim.Material):
     radius."""
 
     made = []
+    # Columns per corner radius; finer where the air fed is measured.
+    fineness = 30
 
     def __init__(self, section):
-        super().__init__(section, columns_per_radius=int(math.ceil(30 * section.r / section.corner)))
+        super().__init__(section,
+                         columns_per_radius=int(math.ceil(self.fineness * section.r / section.corner)))
         InsertMaterial.made.append(self)
 
     def cut(self, x, y, apply=True):
@@ -127,6 +130,7 @@ def check(label, arguments):
     dialect = arguments[arguments.index("--dialect") + 1]
     moves = material_sim.canonical_moves(RS274, "G7 G18\n" + program if dialect == "g1" else program)
     section = section_of(arguments)
+    InsertMaterial.fineness = 90 if "rough-finish" in arguments else 30
     report = material_sim.simulate(section, moves, rapid_rate=100)
     material = InsertMaterial.made[-1]
     left, strip_off = 0.0, 0.0
@@ -157,8 +161,22 @@ def check(label, arguments):
         fanuc = run_plan(PLAN, [*arguments[:2], "--dialect", "fanuc", *arguments[4:]])
         if motion(fanuc) != motion(program):
             failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
+    air = ""
+    if "rough-finish" in arguments:
+        # Each plunge and pass feeds from the approach above where it
+        # first meets material (a print unit for the rounding, 1% of the feed).
+        approach = 0.1 if section.mm else 0.005
+        unit = 10.0 ** -(3 if section.mm else 4)
+        allowed = (approach + unit) * report["entries"] + 0.01 * report["feed_length"]
+        # Each finish pass leaves at the feed, as far as the finish is deep
+        # and the approach (past what the other pass is still to take).
+        finish = float(re.search(r"AT MOST ([\d.]+) DEEP", program).group(1))
+        allowed += program.count("(FINISH PASS") * (finish + approach)
+        if report["air_length"] > allowed:
+            failures.append(f"{label}: {report['air_length']:.4f} fed through air, more than {allowed:.4f}")
+        air = f", air {report['air_length']:.4f} over {report['entries']} entries (allowed {allowed:.4f})"
     print(f"{label}: left {left:.5f}, strip {strip_off:.5f}, gouge {report['gouge']:.5f}, "
-          f"rapids that cut {len(report['crashes'])}")
+          f"rapids that cut {len(report['crashes'])}{air}")
 
 
 PLANS = [
@@ -176,6 +194,23 @@ PLANS = [
     ("two 0.125 in inserts' grooves at a pitch",
      ["-R", "0.3", "--insert", "0.125", "--corner", "0.015", "--od", "2", "--zc", "-1",
       "--flanks", "both", "--step-deg", "6", "--count", "2", "--pitch", "1"]),
+    # Roughed by plunges across the section, then a finish pass per flank.
+    ("0.25 in insert roughed, both flanks",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--flanks", "both",
+      "--strategy", "rough-finish"]),
+    ("0.25 in insert roughed, one flank, small corner, left face",
+     ["--insert", "0.25", "--corner", "0.008", "--od", "4", "--zc", "-1.5", "--zref", "left",
+      "--strategy", "rough-finish"]),
+    ("3 mm insert roughed in a bore, pecks, given stepover",
+     ["-u", "mm", "-R", "8", "--insert", "3", "--corner", "0.4", "--bore", "50", "--face", "0",
+      "--zc", "-20", "--flanks", "both", "--strategy", "rough-finish", "--stepover", "1.5",
+      "--peck", "1", "--zref", "right"]),
+    ("0.125 in insert roughed, centre below the surface, no allowance",
+     ["-R", "0.3", "--insert", "0.125", "--corner", "0.015", "--od", "2", "--zc", "-1",
+      "--centre-depth", "0.1", "--flanks", "both", "--strategy", "rough-finish", "--allowance", "0"]),
+    ("a wide insert with a large corner roughed",
+     ["-R", "0.5", "--insert", "0.5", "--corner", "0.2", "--od", "3", "--zc", "-1", "--flanks", "both",
+      "--strategy", "rough-finish"]),
 ]
 
 for name, arguments in PLANS:

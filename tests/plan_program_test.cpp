@@ -305,12 +305,20 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
         {{"-f", "svg", "--insert", "0.25", "--from-deg", "30", "--to-deg", "150"},
          2,
          "--insert 0.25: a part arc"},
-        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--strategy", "rough-finish"},
-         2,
-         "--strategy rough-finish: an insert"},
+        // An insert roughs only when asked to, its steps within its flat,
+        // the roughing arc wide enough for it.
         {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--allowance", "0.01"},
          2,
-         "--allowance 0.01: an insert"},
+         "--allowance 0.01: needs --strategy rough-finish"},
+        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03", "--strategy",
+          "rough-finish", "--stepover", "0.2"},
+         3,
+         "--stepover 0.2: wider than the insert's flat (0.19"},
+        {{"-f", "gcode", "--od", "4", "-R", "0.2", "--insert", "0.3", "--corner", "0.03",
+          "--strategy", "rough-finish", "--allowance", "0.06", "--max-finish", "1"},
+         3,
+         "--allowance 0.06: the roughing arc (radius 0.14) is narrower than half the insert "
+         "(width 0.3); give at most 0.05"},
         {{"-f", "table", "-R", "0.1", "--insert", "0.25", "--corner", "0.12"},
          3,
          "--corner 0.12: the insert's corner radius is larger"},
@@ -320,10 +328,11 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
         {{"-f", "table", "--insert", "0.25", "--corner", "0.03", "--cusp", "0.004"},
          3,
          "--cusp 0.004: the insert's flat bottom leaves 0.0047 in"},
-        // An insert is cut by plunges only: roughing is not offered.
+        // An insert's plunge plan too coarse for the finish: roughing is offered.
         {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03"},
          3,
-         "(the ridges between the stops); give a smaller step or a larger --max-finish\n"},
+         "(the ridges between the stops); give a smaller step, a larger --max-finish or "
+         "--strategy rough-finish\n"},
         {{"-f", "gcode", "--od", "4", "--stepover", "0.3"}, 3, "--stepover 0.3"},
         {{"-f", "gcode", "--od", "4", "--allowance", "0.03"}, 3, "--allowance 0.03"},
         {{"-f", "gcode", "--od", "4", "-R", "0.2", "--allowance", "0.25", "--max-finish", "1"},
