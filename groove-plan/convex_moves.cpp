@@ -5,15 +5,22 @@
 // and comes back out along the column it has just cleared, and the finish
 // pass runs round the arc from the first end's stop to the far end's, both
 // of them columns the plunges cleared.
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/convex.hpp"
+#include "geometry/limits.hpp"
 #include "groove-plan/convex_moves.hpp"
 #include "groove-plan/lathe_program.hpp"
 
 namespace plan {
 
 namespace {
+
+// How far out from the nose's path a chord's corner may stand: what the
+// finish may leave on the form.
+constexpr double CHORD_STRAY_INCH = 0.0001;
+constexpr double CHORD_STRAY_MM = 0.0025;
 
 // Writes the moves, keeping where the tool stands.
 class convex_mover {
@@ -54,6 +61,36 @@ public:
         return std::fabs(clearance_x_ - geometry::tip_diameter(where_, 0.0)) / 2;
     }
 
+    // The finish's points as chords for a control without arcs, from the
+    // first end's stop round to the far end's: their count (0 when no
+    // polygon on the grid keeps within the budget), each given to take.
+    template <typename Take>
+    std::uint32_t walk_chords(Take&& take) const {
+        const std::uint32_t count = plan_.stops.stop_count();
+        const geometry::stop first = geometry::stop_at(plan_.stops, 0);
+        const geometry::stop last = geometry::stop_at(plan_.stops, count - 1);
+        grid_point from{};
+        grid_point end{};
+        if (!chord_end(first, from) || !chord_end(last, end)) return 0;
+        std::uint32_t chords = 0;
+        while (!(from.z == end.z && from.x == end.x)) {
+            grid_point to{};
+            if (++chords > geometry::MAX_STOPS || !next_corner(from, end, to)) return 0;
+            take(to);
+            from = to;
+        }
+        return chords;
+    }
+
+    // The first end's point the chords start from.
+    bool chord_start(double& z, double& x) const {
+        grid_point start{};
+        if (!chord_end(geometry::stop_at(plan_.stops, 0), start)) return false;
+        z = start.z;
+        x = start.x;
+        return true;
+    }
+
     void plunge(const geometry::stop& at) {
         rapid_z(z_of(at.x));
         feed_x(tip_x(at.doc), air_above_stock(), move_kind::feed);
@@ -68,6 +105,19 @@ public:
         const geometry::stop first = geometry::stop_at(plan_.stops, 0);
         const geometry::stop last = geometry::stop_at(plan_.stops, count - 1);
         finish_start_ = true;
+        if (plan_.options.dialect == gcode_dialect::g1) {
+            double start_z = 0;
+            double start_x = 0;
+            chord_start(start_z, start_x);
+            rapid_z(start_z);
+            feed_x(start_x, air_above_stock(), move_kind::finish);
+            chords_ = walk_chords([](const grid_point&) {});
+            walk_chords([this](const grid_point& to) {
+                straight(move_kind::finish, to.z, to.x, 0.0, true);
+            });
+            rapid_x(clearance_x_);
+            return;
+        }
         rapid_z(z_of(first.x));
         feed_x(tip_x(first.doc), air_above_stock(), move_kind::finish);
         const double end_z = z_of(last.x);
@@ -90,6 +140,101 @@ public:
     }
 
 private:
+    struct grid_point {
+        double z;
+        double x;  // the tip's diameter
+    };
+
+    // The tip's path about the form: its centre (the arc's centre less the
+    // nose radius toward the axis) and its radius.
+    double path_z() const { return geometry::stop_z(where_, tool_, 0.0); }
+    double path_x() const { return geometry::tip_diameter(where_, top_ + tool_) / 2; }
+    double path() const { return geometry::convex_path_radius(plan_.shape); }
+    // How far out from the path a point lies (below 0: the nose cuts into
+    // the form), and its direction (0 at the first edge, pi at the far one).
+    double out_of(const grid_point& at) const {
+        return std::hypot(at.z - path_z(), at.x / 2 - path_x()) - path();
+    }
+    double angle_of(const grid_point& at) const {
+        return std::atan2((outside_ ? 1.0 : -1.0) * (at.x / 2 - path_x()), at.z - path_z());
+    }
+    double stray() const {
+        return plan_.options.unit == length_unit::millimetre ? CHORD_STRAY_MM : CHORD_STRAY_INCH;
+    }
+    // A chord clears the path when no point of it lies inside: the square
+    // of the distance along it is a parabola, least at its vertex or an end.
+    bool clears(const grid_point& from, const grid_point& to) const {
+        const double az = from.z - path_z();
+        const double ax = from.x / 2 - path_x();
+        const double dz = to.z - from.z;
+        const double dx = (to.x - from.x) / 2;
+        const double length2 = dz * dz + dx * dx;
+        double along = length2 > 0 ? -(az * dz + ax * dx) / length2 : 0.0;
+        along = std::clamp(along, 0.0, 1.0);
+        const double z = az + along * dz;
+        const double x = ax + along * dx;
+        return z * z + x * x >= path() * path();
+    }
+    bool within(const grid_point& at) const {
+        const double out = out_of(at);
+        return out >= 0.0 && out <= stray();
+    }
+
+    // An end's point: the stop's, rounded away from the form; if that
+    // strays past the budget, its Z a unit toward the form when that
+    // still cuts nothing of it.
+    bool chord_end(const geometry::stop& at, grid_point& end) const {
+        end = {z_of(at.x), tip_x(at.doc)};
+        if (within(end)) return true;
+        const double unit = 1.0 / GRID_SCALES[decimals_];
+        end.z = on_grid(end.z + (at.x > 0 ? -unit : unit), decimals_);
+        return within(end);
+    }
+
+    // The next corner of the polygon: the end itself when the chord to it
+    // clears the path, else of the points of the grid within the budget
+    // near a direction as far round as a chord may reach, the farthest
+    // round whose chord clears the path.
+    bool next_corner(const grid_point& from, const grid_point& end, grid_point& to) const {
+        if (clears(from, end)) {
+            to = end;
+            return true;
+        }
+        constexpr int TRIED = 16;  // directions tried, farthest first
+        const double scale = GRID_SCALES[decimals_];
+        const double up = outside_ ? 1.0 : -1.0;
+        const double start = angle_of(from);
+        const double last = angle_of(end);
+        // The longest chord clear of the path, its ends the budget out.
+        const double reach = 2 * std::acos(path() / (path() + stray()));
+        const int across = static_cast<int>(std::ceil(stray() * scale)) + 1;
+        for (int tried = TRIED; tried > 0; --tried) {
+            const double toward = start + reach * tried / TRIED;
+            if (toward >= last) continue;
+            const double radius = path() + stray() / 2;
+            const double near_z = std::round((path_z() + radius * std::cos(toward)) * scale);
+            const double near_x =
+                std::round(2 * (path_x() + up * radius * std::sin(toward)) * scale);
+            bool found = false;
+            double farthest = start;
+            for (int k = -across; k <= across; ++k) {
+                for (int i = -2 * across; i <= 2 * across; ++i) {
+                    const grid_point at{on_grid((near_z + k) / scale, decimals_),
+                                        on_grid((near_x + i) / scale, decimals_)};
+                    const double angle = angle_of(at);
+                    if (!(angle > farthest && angle < last) || !within(at) || !clears(from, at)) {
+                        continue;
+                    }
+                    farthest = angle;
+                    to = at;
+                    found = true;
+                }
+            }
+            if (found) return true;
+        }
+        return false;
+    }
+
     struct arc_centre {
         double z;
         double x;  // a diameter, I (its radius from the start) on the grid
@@ -150,10 +295,11 @@ private:
         move.seconds = seconds;
         sink_.take(move);
     }
-    void straight(move_kind kind, double z, double x, double air) {
+    void straight(move_kind kind, double z, double x, double air, bool chord = false) {
         if (z == z_ && x == x_) return;
         program_move move{};
         move.kind = kind;
+        move.chord = chord;
         move.z = z;
         move.x = x;
         move.length =
@@ -164,6 +310,8 @@ private:
     void take(program_move& move) {
         move.finish_start = finish_start_;
         finish_start_ = false;
+        move.chords = chords_;
+        chords_ = 0;
         sink_.take(move);
         z_ = move.z;
         x_ = move.x;
@@ -180,9 +328,26 @@ private:
     double z_;
     double x_;
     bool finish_start_ = false;
+    std::uint32_t chords_ = 0;  // told on the finish's first chord
+};
+
+// Takes no moves.
+class no_moves final : public move_sink {
+public:
+    void take(const program_move&) override {}
 };
 
 }  // namespace
+
+std::uint32_t convex_chord_count(const groove_plan& plan) {
+    no_moves none;
+    const convex_mover tool(plan, 0.0, none);
+    return tool.walk_chords([](const auto&) {});
+}
+
+double convex_chord_stray(const groove_plan& plan) {
+    return plan.options.unit == length_unit::millimetre ? CHORD_STRAY_MM : CHORD_STRAY_INCH;
+}
 
 double generate_convex_moves(const groove_plan& plan, double start_z, move_sink& sink) {
     convex_mover tool(plan, start_z, sink);

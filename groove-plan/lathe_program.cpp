@@ -7,6 +7,7 @@
 #include "conio/conio.hpp"
 #include "geometry/insert_tool.hpp"
 #include "geometry/ridges.hpp"
+#include "groove-plan/convex_moves.hpp"
 #include "groove-plan/messages.hpp"
 #include "groove-plan/program_moves.hpp"
 
@@ -284,7 +285,13 @@ refusal check_program(const groove_plan& plan) {
                        where.centre_z - plan.shape.groove_radius,
                        where.centre_z + plan.shape.groove_radius);
     }
-    if (options.dialect == gcode_dialect::g1 && options.finish_arc &&
+    if (options.dialect == gcode_dialect::g1 && options.convex && options.finish_arc &&
+        plan.stops.stop_count() > 1 && convex_chord_count(plan) == 0) {
+        const bool metric = options.unit == length_unit::millimetre;
+        return refused(EXIT_USAGE, text::CONVEX_NO_CHORDS, decimals, CONVEX_STRAY_DECIMALS,
+                       convex_chord_stray(plan), metric ? "mm" : "in");
+    }
+    if (options.dialect == gcode_dialect::g1 && !options.convex && options.finish_arc &&
         plan.shape.path_radius() > 0 && chord_plan_of(plan).chords > geometry::MAX_STOPS) {
         return refused(EXIT_USAGE, "%s", text::TOO_MANY_CHORDS);
     }

@@ -86,7 +86,8 @@ inline constexpr char NO_SPAN_ROUGHING[] =
 inline constexpr char NECK_NEEDS_BALL[] = "--neck %s: needs --ball D, the ball it is the stem of";
 inline constexpr char BALL_IS_CONVEX[] = "--shape %s: --ball D turns a convex form";
 inline constexpr char CONVEX_NO_CHORDS[] =
-    "--dialect g1: a convex form's finish is not written as chords yet; give --dialect fanuc or "
+    "--dialect g1: at %d decimals no chords on the grid keep the convex form's finish within "
+    "%.*f %s of it without cutting into it; give more --decimals, or --dialect fanuc or "
     "linuxcnc";
 inline constexpr char CONVEX_PLUNGES[] =
     "--strategy %s: a convex form is cut a plunge per stop (--strategy plunge)";
@@ -405,6 +406,8 @@ inline constexpr char GCODE_NO_FINISH[] =
 inline constexpr char GCODE_TO_CENTRE[] = "CENTRE";
 inline constexpr char GCODE_TO_FAR_EDGE[] = "FAR EDGE";
 inline constexpr char GCODE_ARC[] = "%s X%#.*f Z%#.*f I%#.*f K%#.*f\n";
+inline constexpr char GCODE_CONVEX_CHORDS[] =
+    "(FINISH AS %u G1 CHORDS, ALL OUTSIDE THE FORM, EVERY CORNER WITHIN %.*f OF IT)\n";
 inline constexpr char GCODE_CHORDS[] = "(FINISH AS %u G1 CHORDS, WITHIN %.*f OF THE ARC)\n";
 
 // The cycle time, as the table and the picture give it.

@@ -623,10 +623,7 @@ int map_form(const command_line& line, plan_options& options) {
     }
     const bool program = options.format == output_format::gcode;
     // Its program plunges at every stop and finishes round the arc; it has
-    // no roughing, pecks or approach of its own, and no chords yet.
-    if (program && options.dialect == gcode_dialect::g1) {
-        return refuse(EXIT_USAGE, text::CONVEX_NO_CHORDS);
-    }
+    // no roughing, pecks or approach of its own.
     if (program && line.given(option::strategy) && !line.is(option::strategy, "plunge")) {
         return refuse_with(EXIT_USAGE, text::CONVEX_PLUNGES, line.text(option::strategy).c_str());
     }

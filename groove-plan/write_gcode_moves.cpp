@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "conio/compiled_format.hpp"
+#include "groove-plan/convex_moves.hpp"
 #include "groove-plan/held_text.hpp"
 #include "groove-plan/lathe_program.hpp"
 #include "groove-plan/messages.hpp"
@@ -127,7 +128,10 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
                     out.print(text::GCODE_FINISH_FEED_X, decimals, end_at(move.x), decimals,
                               finish_feed);
                 } else {
-                    if (move.chords > 0) {
+                    if (move.chords > 0 && options.convex) {
+                        out.print(text::GCODE_CONVEX_CHORDS, move.chords, CONVEX_STRAY_DECIMALS,
+                                  convex_chord_stray(plan));
+                    } else if (move.chords > 0) {
                         out.print(text::GCODE_CHORDS, move.chords, decimals + 2, chords.bound);
                     }
                     out.print(text::GCODE_FINISH_CHORD, decimals, end_at(move.z), decimals,

@@ -10,6 +10,7 @@ printed decimals lose); no rapid removes material. The fanuc program's motion is
 block."""
 import math
 import re
+from decimal import Decimal
 import sys
 
 import material_sim
@@ -59,7 +60,25 @@ class Convex:
         return 0.0 if height is None else height
 
 
-def simulate(form, section, program):
+def tenfold(program):
+    """The program with its X and Z words ten times as large, shifted in
+    their text: rs274 -g prints 4 decimals, so a radius it halves from a
+    diameter of 4 keeps its fifth only read at ten times the size."""
+    return re.sub(r"([XZ])(-?\d+\.?\d*)", lambda word: word.group(1) + str(Decimal(word.group(2)).scaleb(1)),
+                  program)
+
+
+def read_back(program, magnified):
+    moves = material_sim.canonical_moves(RS274, tenfold(program) if magnified else program)
+    if magnified:
+        for move in moves:
+            for key in ("start", "end"):
+                if move.get(key) is not None:
+                    move[key] = tuple(value / 10 for value in move[key])
+    return moves
+
+
+def simulate(form, section, program, magnified=False):
     """Plays the program against the form's material: the simulation's
     columns hold depths below O, so a height h is a depth -h."""
     made = []
@@ -75,7 +94,7 @@ def simulate(form, section, program):
     # The groove's own measure of the plunges' gaps has no meaning here.
     material_sim.left_above = lambda *_, **__: 0.0
     try:
-        report = material_sim.simulate(section, material_sim.canonical_moves(RS274, program), 100.0)
+        report = material_sim.simulate(section, read_back(program, magnified), 100.0)
     finally:
         material_sim.Material, material_sim.left_above = saved
     material = made[0]
@@ -134,19 +153,33 @@ CASES = [
      dict(R=5.0, tool=3.0, side="bore", diameter=40.0, centre_depth=5.0, zc=-10.0, mm=True), True),
 ]
 
-for label, arguments, form, section, mm in CASES:
-    linuxcnc = run_plan(PLAN, ["-f", "gcode", "--dialect", "linuxcnc", *arguments])
-    left, gouge, crashes, pole = simulate(form, material_sim.Section(**section), linuxcnc)
+def check(label, form, section, mm, program, magnified=False):
+    """The simulation's verdict on one program; gives what stands at the pole."""
+    left, gouge, crashes, pole = simulate(form, material_sim.Section(**section), program, magnified)
     tolerance = 0.0025 if mm else 0.0001
     print(f"{label}: left {left:.6f}, gouge {gouge:.6f}, rapids that cut {len(crashes)}")
     if left > tolerance:
         failures.append(f"{label}: {left:.6f} left standing on the arc")
     # rs274 -g prints 4 decimals: the radius of a diameter it was given
-    # loses its fifth, which the simulation would count as cut.
-    if gouge > (tolerance / 10 if mm else 0.00006):
+    # loses its fifth, which the simulation would count as cut (but for a
+    # program read at ten times its size).
+    if gouge > (1e-6 if magnified else tolerance / 10 if mm else 0.00006):
         failures.append(f"{label}: cuts {gouge:.6f} into the part")
     if crashes:
         failures.append(f"{label}: rapids through material at {crashes[:3]}")
+    return pole
+
+
+for label, arguments, form, section, mm in CASES:
+    linuxcnc = run_plan(PLAN, ["-f", "gcode", "--dialect", "linuxcnc", *arguments])
+    pole = check(label, form, section, mm, linuxcnc)
+    # The same finish as chords at the dialect's most decimals, read by
+    # rs274 as a lathe's (G7) program.
+    chords = run_plan(PLAN, ["-f", "gcode", "--dialect", "g1", "--feed-per-min", "2",
+                             "--decimals", "3" if mm else "4", *arguments])
+    if "G2 " in chords or "G3 " in chords:
+        failures.append(f"{label}: the g1 program has arcs")
+    check(f"{label}, g1 chords", form, section, mm, "G7 G18\n" + chords, magnified=not mm)
     if form.ball:
         # The pip the program says it leaves on the axis at the free end is
         # what stands in the pole's column; the first stop's Z, rounded
