@@ -262,3 +262,117 @@ TEST(RoughingPecks, DepthsFromTheFirstContact) {
 }
 
 }  // namespace
+
+namespace {
+
+// How far below its corners' centres a flat insert reaches at a lateral
+// offset from its middle: its flat, then its corners; -1 beyond its sides.
+double insert_below(const groove_shape& insert, double offset) {
+    const double beyond = std::fabs(offset) - insert.flat_half;
+    if (beyond >= insert.tool_radius) return -1.0;
+    const double corner = insert.tool_radius;
+    return std::sqrt(corner * corner - std::max(beyond, 0.0) * std::max(beyond, 0.0));
+}
+
+double insert_cleared_at(const std::vector<plunge_cut>& cuts, const groove_shape& insert,
+                         double surface, double column) {
+    double deepest = surface;
+    for (const plunge_cut& cut : cuts) {
+        const double below = insert_below(insert, column - cut.x);
+        if (below >= 0) deepest = std::max(deepest, cut.depth + below);
+    }
+    return deepest;
+}
+
+// The insert slid down over a fine grid of its columns: its corners'
+// centres' depth when it first touches.
+double scanned_insert_contact(const std::vector<plunge_cut>& cuts, const groove_shape& insert,
+                              double surface, double x) {
+    constexpr int COLUMNS = 100000;
+    const double half = insert.half_width();
+    double contact = 1e300;
+    for (int column = 1; column < COLUMNS; ++column) {
+        const double offset = half * (2.0 * column / COLUMNS - 1.0);
+        contact = std::min(contact, insert_cleared_at(cuts, insert, surface, x + offset) -
+                                        insert_below(insert, offset));
+    }
+    return contact;
+}
+
+}  // namespace
+
+TEST(RoughingInsert, LayoutContactsAndRidgesOfATableOfInserts) {
+    const struct {
+        groove_shape shape;  // R, corner, half the flat
+        double allowance;
+        double room;
+        bool both;
+    } cases[] = {
+        {{1.0, 0.03, 0.095}, 0.01, 0.02, true},
+        {{1.0, 0.008, 0.117}, 0.01, 0.02, false},
+        {{0.5, 0.2, 0.05}, 0.01, 0.02, true},
+        {{8.0, 0.4, 1.1}, 0.25, 0.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "R " << c.shape.groove_radius << " C "
+                                        << c.shape.tool_radius << " f " << c.shape.flat_half);
+        const double flat = 2 * c.shape.flat_half;
+        const double stepover = geometry::default_stepover(c.shape, c.allowance, c.room);
+        EXPECT_LE(stepover, flat);
+        std::vector<plunge_cut> cuts(2000);
+        const geometry::roughing_layout layout = geometry::lay_out_roughing(
+            {c.shape, c.allowance, c.room, stepover, c.both}, cuts.data(), 2000);
+        ASSERT_LE(layout.count, 2000u);
+        cuts.resize(layout.count);
+        const groove_shape rough = geometry::rough_shape(c.shape, c.allowance);
+        const double path = rough.path_radius();
+        const double f = c.shape.flat_half;
+        // Centred first, both corners on the rough corner path; then each
+        // plunge's outer corner on it, a step of at most the stepover out.
+        EXPECT_EQ(cuts[0].x, 0.0);
+        EXPECT_NEAR(std::hypot(f, cuts[0].depth), path, 1e-12);
+        const std::size_t per_side = c.both ? 2 : 1;
+        double before = 0.0;
+        for (std::size_t index = 1; index < cuts.size(); index += per_side) {
+            SCOPED_TRACE(index);
+            EXPECT_GT(cuts[index].x, before);
+            EXPECT_LE(cuts[index].x - before, stepover * (1 + 1e-12));
+            EXPECT_NEAR(std::hypot(cuts[index].x + f, cuts[index].depth), path, 1e-12);
+            if (c.both) {
+                EXPECT_EQ(cuts[index + 1].x, -cuts[index].x);
+            }
+            before = cuts[index].x;
+        }
+        EXPECT_LE(before + f, path * (1 + 1e-12));
+        // The ridges above the rough arc, scanned, outside the strip at the
+        // centre line that the flat of the centred plunge stands over.
+        const double radius = rough.groove_radius;
+        const double strip = radius * f / path;
+        double highest = 0.0;
+        constexpr int COLUMNS = 40000;
+        for (int column = 0; column <= COLUMNS; ++column) {
+            const double x = radius * (c.both ? 2.0 * column / COLUMNS - 1.0 : 1.0 * column / COLUMNS);
+            if (std::fabs(x) < strip) continue;
+            const double cleared = insert_cleared_at(cuts, c.shape, -radius, x);
+            // No cut past the rough arc.
+            EXPECT_LE(std::hypot(x, std::max(cleared, 0.0)), radius + 1e-9) << x;
+            highest = std::max(highest, radius - std::hypot(x, std::max(cleared, 0.0)));
+        }
+        EXPECT_LE(highest, c.room + 1e-6);
+        EXPECT_NEAR(layout.worst_ridge, highest, 2e-4 * c.shape.groove_radius);
+        // Each plunge's first contact, from the last four before it, is
+        // never below the one a dense scan over all of them finds.
+        const double surface = 0.0;
+        for (std::size_t index = 1; index < cuts.size(); ++index) {
+            SCOPED_TRACE(index);
+            const std::vector<plunge_cut> earlier(cuts.begin(), cuts.begin() + index);
+            const std::size_t recent = std::min<std::size_t>(index, 4);
+            const double given = geometry::insert_first_contact(
+                c.shape, surface, earlier.data() + index - recent,
+                static_cast<std::uint32_t>(recent), cuts[index].x);
+            const double scanned = scanned_insert_contact(earlier, c.shape, surface, cuts[index].x);
+            EXPECT_LE(given, scanned + 1e-12);
+            EXPECT_NEAR(given, scanned, 1e-3 * c.shape.groove_radius);
+        }
+    }
+}
