@@ -643,7 +643,7 @@ inline constexpr char UNIT_MM[] = "mm";
 // Roughing and finishing: the options, the refusals and the program's texts.
 inline constexpr char HELP_STRATEGY[] =
     "plunge (a plunge per stop) or rough-finish (balanced roughing plunges, then a finish pass "
-    "down each flank); default rough-finish for -f gcode, plunge otherwise and for --insert";
+    "down each flank); default rough-finish for -f gcode, plunge otherwise";
 inline constexpr char HELP_STEPOVER[] =
     "rough-finish: the largest lateral step between roughing plunges, at most the tool diameter "
     "(default the largest whose ridges the finish can take, at most 0.8 of the tool diameter); "
@@ -675,7 +675,7 @@ inline constexpr char STEPOVER_ABOVE_FLAT[] =
     "most %g";
 inline constexpr char ALLOWANCE_TOO_LARGE_FOR_INSERT[] =
     "--allowance %g: the roughing arc (radius %g) is narrower than half the insert (width %g); "
-    "give at most %g";
+    "give at most %g or --strategy plunge";
 inline constexpr char ALLOWANCE_FILLS_FINISH[] =
     "--allowance %g: the finish would take more than --max-finish %g; give a smaller "
     "allowance (below %g) or a larger --max-finish";

@@ -558,8 +558,7 @@ int map_span(const command_line& line, plan_options& options) {
 }
 
 // A flat-bottomed insert in place of the round nose: its width and corner
-// radius, a corner at most half the width. Its program is cut a plunge per
-// stop unless --strategy rough-finish is given.
+// radius, a corner at most half the width.
 int map_insert(const command_line& line, plan_options& options) {
     const bool metric = options.unit == length_unit::millimetre;
     if (!line.given(option::insert)) {
@@ -597,15 +596,6 @@ int map_insert(const command_line& line, plan_options& options) {
     if (options.span.part) {
         return refuse_with(EXIT_USAGE, text::INSERT_NOT_WITH_SPAN, options.tool_text.c_str());
     }
-    // Cut a plunge per stop unless rough-finish is asked for.
-    if (line.given(option::strategy)) return EXIT_WRITTEN;
-    for (const option rough : {option::stepover, option::allowance}) {
-        if (line.given(rough)) {
-            return refuse_with(EXIT_USAGE, text::NEEDS_ROUGH_FINISH, spec(rough).name,
-                               line.text(rough).c_str());
-        }
-    }
-    options.strategy = cut_strategy::plunge;
     return EXIT_WRITTEN;
 }
 

@@ -130,7 +130,7 @@ def check(label, arguments):
     dialect = arguments[arguments.index("--dialect") + 1]
     moves = material_sim.canonical_moves(RS274, "G7 G18\n" + program if dialect == "g1" else program)
     section = section_of(arguments)
-    InsertMaterial.fineness = 90 if "rough-finish" in arguments else 30
+    InsertMaterial.fineness = 30 if "plunge" in arguments else 90
     report = material_sim.simulate(section, moves, rapid_rate=100)
     material = InsertMaterial.made[-1]
     left, strip_off = 0.0, 0.0
@@ -162,7 +162,7 @@ def check(label, arguments):
         if motion(fanuc) != motion(program):
             failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
     air = ""
-    if "rough-finish" in arguments:
+    if "plunge" not in arguments:
         # Each plunge and pass feeds from the approach above where it
         # first meets material (a print unit for the rounding, 1% of the feed).
         approach = 0.1 if section.mm else 0.005
@@ -182,22 +182,24 @@ def check(label, arguments):
 PLANS = [
     ("0.25 in insert, both flanks, by cusp",
      ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--flanks", "both",
-      "--cusp", "0.02"]),
+      "--cusp", "0.02", "--strategy", "plunge"]),
     ("0.25 in insert, one flank, its left face touched off",
      ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--zref", "left",
-      "--step-x", "0.025"]),
+      "--step-x", "0.025", "--strategy", "plunge"]),
     ("3 mm insert in a bore, pecks, odd count",
      ["-u", "mm", "-R", "8", "--insert", "3", "--corner", "0.4", "--bore", "50", "--face", "0",
-      "--zc", "-20", "--flanks", "both", "--cusp", "0.5", "--peck", "1", "--zref", "right"]),
+      "--zc", "-20", "--flanks", "both", "--cusp", "0.5", "--peck", "1", "--zref", "right",
+      "--strategy", "plunge"]),
     ("an insert as wide as the groove: its one plunge",
-     ["-R", "0.3", "--insert", "0.6", "--corner", "0.05", "--od", "2", "--zc", "-1", "--flanks", "both"]),
+     ["-R", "0.3", "--insert", "0.6", "--corner", "0.05", "--od", "2", "--zc", "-1", "--flanks", "both",
+      "--strategy", "plunge"]),
     ("two 0.125 in inserts' grooves at a pitch",
      ["-R", "0.3", "--insert", "0.125", "--corner", "0.015", "--od", "2", "--zc", "-1",
-      "--flanks", "both", "--step-deg", "6", "--count", "2", "--pitch", "1"]),
+      "--flanks", "both", "--step-deg", "6", "--count", "2", "--pitch", "1",
+      "--strategy", "plunge"]),
     # Roughed by plunges across the section, then a finish pass per flank.
-    ("0.25 in insert roughed, both flanks",
-     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--flanks", "both",
-      "--strategy", "rough-finish"]),
+    ("0.25 in insert roughed (its default), both flanks",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.5", "--flanks", "both"]),
     ("0.25 in insert roughed, one flank, small corner, left face",
      ["--insert", "0.25", "--corner", "0.008", "--od", "4", "--zc", "-1.5", "--zref", "left",
       "--strategy", "rough-finish"]),

@@ -310,11 +310,8 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
         {{"-f", "svg", "--insert", "0.25", "--from-deg", "30", "--to-deg", "150"},
          2,
          "--insert 0.25: a part arc"},
-        // An insert roughs only when asked to, its steps within its flat,
-        // the roughing arc wide enough for it.
-        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--allowance", "0.01"},
-         2,
-         "--allowance 0.01: needs --strategy rough-finish"},
+        // An insert's roughing steps within its flat, the roughing arc wide
+        // enough for it.
         {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03", "--strategy",
           "rough-finish", "--stepover", "0.2"},
          3,
@@ -323,7 +320,10 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
           "--strategy", "rough-finish", "--allowance", "0.06", "--max-finish", "1"},
          3,
          "--allowance 0.06: the roughing arc (radius 0.14) is narrower than half the insert "
-         "(width 0.3); give at most 0.05"},
+         "(width 0.3); give at most 0.05 or --strategy plunge"},
+        {{"-f", "gcode", "--od", "4", "-R", "0.3", "--insert", "0.6", "--corner", "0.05"},
+         3,
+         "--allowance 0.01: the roughing arc (radius 0.29) is narrower than half the insert"},
         {{"-f", "table", "-R", "0.1", "--insert", "0.25", "--corner", "0.12"},
          3,
          "--corner 0.12: the insert's corner radius is larger"},
@@ -334,7 +334,8 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
          3,
          "--cusp 0.004: the insert's flat bottom leaves 0.0047 in"},
         // An insert's plunge plan too coarse for the finish: roughing is offered.
-        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03"},
+        {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03", "--strategy",
+          "plunge"},
          3,
          "(the ridges between the stops); give a smaller step, a larger --max-finish or "
          "--strategy rough-finish\n"},

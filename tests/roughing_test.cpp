@@ -351,7 +351,8 @@ TEST(RoughingInsert, LayoutContactsAndRidgesOfATableOfInserts) {
         double highest = 0.0;
         constexpr int COLUMNS = 40000;
         for (int column = 0; column <= COLUMNS; ++column) {
-            const double x = radius * (c.both ? 2.0 * column / COLUMNS - 1.0 : 1.0 * column / COLUMNS);
+            const double x =
+                radius * (c.both ? 2.0 * column / COLUMNS - 1.0 : 1.0 * column / COLUMNS);
             if (std::fabs(x) < strip) continue;
             const double cleared = insert_cleared_at(cuts, c.shape, -radius, x);
             // No cut past the rough arc.
@@ -367,9 +368,9 @@ TEST(RoughingInsert, LayoutContactsAndRidgesOfATableOfInserts) {
             SCOPED_TRACE(index);
             const std::vector<plunge_cut> earlier(cuts.begin(), cuts.begin() + index);
             const std::size_t recent = std::min<std::size_t>(index, 4);
-            const double given = geometry::insert_first_contact(
-                c.shape, surface, earlier.data() + index - recent,
-                static_cast<std::uint32_t>(recent), cuts[index].x);
+            const double given =
+                geometry::insert_first_contact(c.shape, surface, earlier.data() + index - recent,
+                                               static_cast<std::uint32_t>(recent), cuts[index].x);
             const double scanned = scanned_insert_contact(earlier, c.shape, surface, cuts[index].x);
             EXPECT_LE(given, scanned + 1e-12);
             EXPECT_NEAR(given, scanned, 1e-3 * c.shape.groove_radius);
