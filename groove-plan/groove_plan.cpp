@@ -110,9 +110,10 @@ refusal check_grooves(const groove_plan& plan) {
     const double width = groove_width(plan);
     const double apart = std::fabs(options.pitch);
     if (apart < width * (1.0 - geometry::STEP_TOLERANCE)) {
-        return refused(EXIT_GEOMETRY, text::GROOVES_OVERLAP, options.pitch_text.c_str(),
-                       options.decimals, width - apart, plan.unit, options.decimals, width,
-                       plan.unit);
+        return refused(EXIT_GEOMETRY,
+                       options.convex ? text::CONVEX_FORMS_OVERLAP : text::GROOVES_OVERLAP,
+                       options.pitch_text.c_str(), options.decimals, width - apart, plan.unit,
+                       options.decimals, width, plan.unit);
     }
     const double rows = static_cast<double>(plan.stops.stop_count()) * options.groove_count;
     if (rows > geometry::MAX_STOPS) {
@@ -241,6 +242,13 @@ geometry::arc_span convex_arc(const plan_options& options) {
 
 double groove_width(const groove_plan& plan) {
     const double radius = plan.shape.groove_radius;
+    if (plan.options.convex) {
+        // Its cut reaches past the arc's ends to the end stops' noses: a
+        // neighbour's noses there would cut into its form.
+        const geometry::stop first = geometry::stop_at(plan.stops, 0);
+        const geometry::stop last = geometry::stop_at(plan.stops, plan.stops.stop_count() - 1);
+        return first.x - last.x + 2 * plan.shape.tool_radius;
+    }
     const geometry::arc_span& span = plan.stops.span;
     if (!span.part) return 2 * radius;
     return radius * (std::cos(span.from_deg * geometry::RADIANS_PER_DEGREE) -

@@ -87,7 +87,8 @@ inline double groove_centre_z(const plan_options& options, std::uint32_t groove)
 geometry::arc_span convex_arc(const plan_options& options);
 
 // How wide a groove is at the part's surface: 2R, or a part arc's chord
-// between its ends across.
+// between its ends across; a convex form's cut, from nose to nose at its
+// end stops.
 double groove_width(const groove_plan& plan);
 
 // The rows of one groove, its centre line where `where` puts it.

@@ -100,6 +100,10 @@ inline constexpr char NOT_WITH_CONVEX[] =
     "%s %s: not for a convex form (one form, cut with a round nose in one sweep over its arc)";
 inline constexpr char CONVEX_NOT_TIMED[] =
     "%s %s: no program is planned for a convex form, so its cutting and time are not worked out";
+inline constexpr char ONE_BALL[] = "%s %s: --ball D turns one ball, on the end of the bar";
+inline constexpr char CONVEX_FORMS_OVERLAP[] =
+    "--pitch %s: neighbouring convex forms' cuts overlap by %.*f %s (each form's cut, from "
+    "nose to nose at its end stops, is %.*f %s wide)";
 inline constexpr char NOT_WITH_BALL[] =
     "%s %s: --ball D sets the radius (D / 2), the bar (diameter D, its axis through the ball's "
     "centre) and the arc (the free end round to the neck)";
@@ -243,6 +247,9 @@ inline constexpr char HEAD_GROOVE[] = "groove";
 inline constexpr char TABLE_GROOVES[] =
     "%d grooves alike, pitch %.*f %s: centre lines from Z %.*f to Z %.*f, cut in that order; "
     "rows numbered in each groove\n";
+inline constexpr char TABLE_CONVEX_FORMS[] =
+    "%d convex forms alike, pitch %.*f %s: centre lines from Z %.*f to Z %.*f, cut in that "
+    "order; rows numbered in each form, its number in the groove column\n";
 inline constexpr char HEAD_ANGLE[] = "angle";
 inline constexpr char HEAD_X[] = "x";
 inline constexpr char HEAD_DOC[] = "doc";
@@ -488,6 +495,8 @@ inline constexpr char SVG_LEGEND_PLACEMENT[] =
     "toward +Z";
 inline constexpr char SVG_LEGEND_GROOVES[] =
     "%d grooves alike, pitch %.*f %s, centre lines from Z %.*f to Z %.*f";
+inline constexpr char SVG_LEGEND_CONVEX_FORMS[] =
+    "%d convex forms alike, pitch %.*f %s, centre lines from Z %.*f to Z %.*f";
 inline constexpr char SVG_LEGEND_TIME[] = "cycle time about %s";
 inline constexpr char SVG_END[] = "</svg>\n";
 inline constexpr char SVG_CONVEX_TITLE[] =
@@ -495,6 +504,7 @@ inline constexpr char SVG_CONVEX_TITLE[] =
 inline constexpr char SVG_CONVEX_PART[] =
     "<path d=\"M %.2f %.2f L %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f L %.2f %.2f L %.2f %.2f L %.2f "
     "%.2f Z\" fill=\"#c8ccd2\" stroke=\"#30343a\" stroke-width=\"1.5\"/>\n";
+inline constexpr char SVG_CONVEX_PART_FORM[] = "L %.2f %.2f A %.2f %.2f 0 0 1 %.2f %.2f ";
 inline constexpr char SVG_CONVEX_STOCK[] =
     "<path d=\"M %.2f %.2f L %.2f %.2f\" fill=\"none\" stroke=\"#30343a\" stroke-width=\"0.8\" "
     "stroke-dasharray=\"8 4\"/>\n";
@@ -717,6 +727,10 @@ inline constexpr char GCODE_ROUGHING_START[] = "(ROUGHING)\n";
 inline constexpr char GCODE_GROOVES[] =
     "(%d GROOVES ALIKE, PITCH %#.*f, CENTRE LINES Z%#.*f TO Z%#.*f, EACH CUT WHOLE IN TURN)\n";
 inline constexpr char GCODE_GROOVE_START[] = "(GROOVE %u OF %d, CENTRE LINE Z%#.*f)\n";
+inline constexpr char GCODE_CONVEX_FORMS[] =
+    "(%d CONVEX FORMS ALIKE, PITCH %#.*f, CENTRE LINES Z%#.*f TO Z%#.*f, EACH CUT WHOLE IN "
+    "TURN)\n";
+inline constexpr char GCODE_FORM_START[] = "(FORM %u OF %d, CENTRE LINE Z%#.*f)\n";
 inline constexpr char GCODE_FINISH_PASS[] =
     "(FINISH PASS, THE %s FLANK, DOWN TO THE CENTRE LINE)\n";
 inline constexpr char GCODE_FINISH_PASS_INSERT[] =

@@ -618,8 +618,7 @@ int map_form(const command_line& line, plan_options& options) {
         return refuse_with(EXIT_USAGE, text::CONVEX_PLUNGES, line.text(option::strategy).c_str());
     }
     options.strategy = cut_strategy::plunge;
-    for (const option other :
-         {option::flanks, option::centre_depth, option::groove_count, option::pitch}) {
+    for (const option other : {option::flanks, option::centre_depth}) {
         if (line.given(other)) {
             return refuse_with(EXIT_USAGE, text::NOT_WITH_CONVEX, spec(other).name,
                                line.text(other).c_str());
@@ -652,6 +651,13 @@ int map_form(const command_line& line, plan_options& options) {
                                option::to_deg, option::face}) {
         if (line.given(other)) {
             return refuse_with(EXIT_USAGE, text::NOT_WITH_BALL, spec(other).name,
+                               line.text(other).c_str());
+        }
+    }
+    // A ball ends its bar: there is one.
+    for (const option other : {option::groove_count, option::pitch}) {
+        if (line.given(other)) {
+            return refuse_with(EXIT_USAGE, text::ONE_BALL, spec(other).name,
                                line.text(other).c_str());
         }
     }

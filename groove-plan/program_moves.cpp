@@ -483,12 +483,9 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
 }  // namespace
 
 void generate_moves(const groove_plan& plan, double start_z, move_sink& sink) {
-    if (plan.options.convex) {
-        generate_convex_moves(plan, start_z, sink);
-        return;
-    }
+    const auto one = plan.options.convex ? generate_convex_moves : generate_groove_moves;
     if (plan.options.groove_count <= 1) {
-        generate_groove_moves(plan, start_z, sink);
+        one(plan, start_z, sink);
         return;
     }
     // Several grooves are cut in turn, each whole, its blocks repeated at
@@ -516,7 +513,7 @@ void generate_moves(const groove_plan& plan, double start_z, move_sink& sink) {
         const auto number = static_cast<std::uint32_t>(index);
         groove.options.where.centre_z = groove_centre_z(plan.options, number);
         marker.start(number + 1);
-        z = generate_groove_moves(groove, z, marker);
+        z = one(groove, z, marker);
     }
 }
 

@@ -265,8 +265,17 @@ convex_drawing convex_frame_of(const groove_plan& plan, double top_height) {
 
 // The form's arc, the part's level beyond each end (none beyond a ball's
 // free end: the axis), the stock, the nose centre's path and every nose.
-void write_convex(const groove_plan& plan, double top_height, dxf_writer& draw) {
-    const convex_drawing at = convex_frame_of(plan, top_height);
+// Of several forms, the form-th; toward a neighbour its level and the stock
+// run to the middle of the gap between them.
+void write_convex(const groove_plan& plan, double top_height, std::uint32_t form,
+                  dxf_writer& draw) {
+    convex_drawing at = convex_frame_of(plan, top_height);
+    const plan_options& options = plan.options;
+    const std::uint32_t count = static_cast<std::uint32_t>(options.groove_count);
+    at.centre_x += groove_centre_z(options, form) - options.where.centre_z;
+    // The neighbours toward +Z and -Z, if any.
+    const bool toward_plus = options.pitch > 0 ? form > 0 : form + 1 < count;
+    const bool toward_minus = options.pitch > 0 ? form + 1 < count : form > 0;
     const double radius = plan.shape.groove_radius;
     const double tool = plan.shape.tool_radius;
     const geometry::arc_span& arc = plan.stops.arc;
@@ -275,14 +284,17 @@ void write_convex(const groove_plan& plan, double top_height, dxf_writer& draw) 
     const double beyond = SURFACE_BEYOND * radius;
     const double first_x = radius * std::cos(from);
     const double far_x = radius * std::cos(to);
+    const double half_gap = (std::fabs(options.pitch) - (first_x - far_x)) / 2;
+    const double plus_end = first_x + (toward_plus ? half_gap : beyond);
+    const double minus_end = far_x - (toward_minus ? half_gap : beyond);
     at.arc(draw, text::DXF_LAYER_FORM, radius, arc.from_deg, arc.to_deg);
     if (!plan.options.ball) {
         const double level = at.y(radius * std::sin(from));
-        draw.line(text::DXF_LAYER_SURFACE, at.x(first_x), level, at.x(first_x + beyond), level);
+        draw.line(text::DXF_LAYER_SURFACE, at.x(first_x), level, at.x(plus_end), level);
     }
     const double far_level = at.y(radius * std::sin(to));
-    draw.line(text::DXF_LAYER_SURFACE, at.x(far_x - beyond), far_level, at.x(far_x), far_level);
-    draw.line(text::DXF_LAYER_STOCK, at.x(far_x - beyond), at.y(top_height), at.x(first_x + beyond),
+    draw.line(text::DXF_LAYER_SURFACE, at.x(minus_end), far_level, at.x(far_x), far_level);
+    draw.line(text::DXF_LAYER_STOCK, at.x(minus_end), at.y(top_height), at.x(plus_end),
               at.y(top_height));
     at.arc(draw, text::DXF_LAYER_TOOL_CENTRE, geometry::convex_path_radius(plan.shape),
            plan.stops.span.from_deg, plan.stops.span.to_deg);
@@ -307,9 +319,13 @@ void write_convex_dxf(const groove_plan& plan, block_output::file& out) {
     const double low = radius * std::fmin(std::sin(arc.from_deg * geometry::RADIANS_PER_DEGREE),
                                           std::sin(arc.to_deg * geometry::RADIANS_PER_DEGREE));
     const double high = geometry::convex_path_radius(plan.shape) + tool;
-    const double left = at.x(radius * std::cos(arc.to_deg * geometry::RADIANS_PER_DEGREE) - beyond);
-    const double right =
-        at.x(radius * std::cos(arc.from_deg * geometry::RADIANS_PER_DEGREE) + beyond);
+    // Several forms run from the first's centre line toward -Z (a pitch
+    // toward +Z the other way).
+    const double spread = (options.groove_count - 1) * std::fabs(options.pitch);
+    const double left = at.x(radius * std::cos(arc.to_deg * geometry::RADIANS_PER_DEGREE) - beyond -
+                             (options.pitch > 0 ? spread : 0.0));
+    const double right = at.x(radius * std::cos(arc.from_deg * geometry::RADIANS_PER_DEGREE) +
+                              beyond + (options.pitch < 0 ? spread : 0.0));
     const double y_low = at.y(std::fmax(low, 0.0));
     const double y_high = at.y(high);
     const int decimals = options.decimals;
@@ -326,7 +342,9 @@ void write_convex_dxf(const groove_plan& plan, block_output::file& out) {
     for (const layer& each : CONVEX_LAYERS)
         block_output::print(out, text::DXF_LAYER, each.name, each.colour);
     block_output::print(out, text::DXF_ENTITIES);
-    write_convex(plan, top_height, draw);
+    for (std::uint32_t form = 0; form < static_cast<std::uint32_t>(options.groove_count); ++form) {
+        write_convex(plan, top_height, form, draw);
+    }
     block_output::print(out, text::DXF_END);
 }
 

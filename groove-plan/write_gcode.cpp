@@ -141,6 +141,17 @@ void write_strategy_comments(const program_writer& program) {
     }
 }
 
+// Of several grooves or forms alike: how many, their pitch and centre lines.
+void write_grooves_line(const program_writer& program, const char* format) {
+    const plan_options& options = program.plan.options;
+    if (options.groove_count <= 1) return;
+    const int decimals = program.decimals;
+    const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
+    program.print(format, options.groove_count, decimals, program.at(options.pitch), decimals,
+                  program.at(groove_centre_z(options, 0)), decimals,
+                  program.at(groove_centre_z(options, last)));
+}
+
 // A convex form's: its shape and place, what this program takes as
 // turned before it, the plunges and the finish round the arc.
 void write_convex_comments(const program_writer& program) {
@@ -169,6 +180,7 @@ void write_convex_comments(const program_writer& program) {
     }
     const geometry::arc_span& arc = plan.stops.arc;
     program.print(text::GCODE_CONVEX_ARC, ANGLE_DECIMALS, arc.from_deg, ANGLE_DECIMALS, arc.to_deg);
+    write_grooves_line(program, text::GCODE_CONVEX_FORMS);
     write_steps(program);
     if (geometry::leaves_gaps(plan.stops)) {
         program.print(text::GCODE_STEPS, plan.stops.stop_count(), text::GCODE_CONVEX_FORM, decimals,
@@ -233,13 +245,7 @@ void write_comments(const program_writer& program) {
         decimals, program.at(where.diameter), decimals,
         program.at(above ? -where.centre_depth : where.centre_depth), decimals,
         program.at(where.centre_z));
-    const plan_options& options = plan.options;
-    if (options.groove_count > 1) {
-        const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
-        program.print(text::GCODE_GROOVES, options.groove_count, decimals,
-                      program.at(options.pitch), decimals, program.at(groove_centre_z(options, 0)),
-                      decimals, program.at(groove_centre_z(options, last)));
-    }
+    write_grooves_line(program, text::GCODE_GROOVES);
     if (plan.options.face_given) {
         program.print(text::GCODE_FACE, decimals, program.at(plan.options.face_z));
     }

@@ -90,7 +90,8 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
     visit_moves(plan, start_z, [&](const program_move& move) {
         counter.add(move);
         if (move.groove_start > 0) {
-            out.print(text::GCODE_GROOVE_START, move.groove_start, options.groove_count, decimals,
+            out.print(options.convex ? text::GCODE_FORM_START : text::GCODE_GROOVE_START,
+                      move.groove_start, options.groove_count, decimals,
                       at(groove_centre_z(options, move.groove_start - 1)));
             if (move.groove_start > 1 && options.strategy == cut_strategy::rough_finish) {
                 out.print(text::GCODE_ROUGHING_START);

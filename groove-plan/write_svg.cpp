@@ -280,9 +280,22 @@ void write_convex_part(const groove_plan& plan, const frame& at, double top_heig
     const double left_y = at.py(-(radius * std::sin(to)));
     const double right_y = at.py(-(radius * std::sin(from)));
     const double r = radius * at.scale;
-    block_output::print(out, text::SVG_CONVEX_PART, 0.0, left_y, at.px(radius * std::cos(to)),
-                        left_y, r, r, at.px(radius * std::cos(from)), right_y, WIDTH, right_y,
-                        WIDTH, bottom, 0.0, bottom);
+    const std::uint32_t count = grooves_of(plan);
+    if (count > 1) {
+        // Each form in turn from the left, the part's level between them.
+        block_output::print(out, text::SVG_PART_START, 0.0, left_y);
+        for (std::uint32_t step = 0; step < count; ++step) {
+            const std::uint32_t form = plan.options.pitch > 0 ? count - 1 - step : step;
+            const frame shifted = groove_frame(plan, at, form);
+            block_output::print(out, text::SVG_CONVEX_PART_FORM, shifted.px(radius * std::cos(to)),
+                                left_y, r, r, shifted.px(radius * std::cos(from)), right_y);
+        }
+        block_output::print(out, text::SVG_PART_END, WIDTH, right_y, WIDTH, bottom, 0.0, bottom);
+    } else {
+        block_output::print(out, text::SVG_CONVEX_PART, 0.0, left_y, at.px(radius * std::cos(to)),
+                            left_y, r, r, at.px(radius * std::cos(from)), right_y, WIDTH, right_y,
+                            WIDTH, bottom, 0.0, bottom);
+    }
     block_output::print(out, text::SVG_CONVEX_STOCK, 0.0, at.py(-top_height), WIDTH,
                         at.py(-top_height));
     if (plan.options.ball) {
@@ -333,6 +346,12 @@ void write_convex_legend(const groove_plan& plan, double top_height, double exag
                   plan.shape.groove_radius, unit, decimals, options.tool_diameter, unit, decimals,
                   geometry::convex_path_radius(plan.shape), unit);
     put();
+    if (options.groove_count > 1) {
+        conio::format(line, sizeof line, text::SVG_LEGEND_CONVEX_FORMS, options.groove_count,
+                      decimals, options.pitch, unit, decimals, groove_centre_z(options, 0),
+                      decimals, groove_centre_z(options, grooves_of(plan) - 1));
+        put();
+    }
     describe_steps(plan, line, sizeof line);
     put();
     format_steps_legend(plan, line, sizeof line);
@@ -363,17 +382,22 @@ void write_convex_svg(const groove_plan& plan, block_output::file& out) {
     const double tool = plan.shape.tool_radius;
     const geometry::arc_span& arc = plan.stops.arc;
     const double top_height = geometry::convex_surface_height(plan.shape, arc);
-    // Room either side and above for the noses outside the arc.
+    // Room either side and above for the noses outside the arc; several
+    // forms share the width one has alone, their middle in the middle.
     const double reach = radius + 2 * tool;
-    const double scale = (WIDTH / 2 - 2 * MARGIN) / reach;
-    const frame at{MARGIN, scale, WIDTH / 2, MARGIN + reach * scale, 0.0};
+    const double pitch = plan.options.pitch;
+    const double spread = (plan.options.groove_count - 1) * std::fabs(pitch);
+    const double middle = pitch > 0 ? -spread / 2 : spread / 2;
+    const double scale = (WIDTH / 2 - 2 * MARGIN) / (reach + spread / 2);
+    const frame at{MARGIN, scale, WIDTH / 2 - middle * scale, MARGIN + reach * scale, 0.0};
     const double lowest = std::fmin(std::sin(arc.from_deg * geometry::RADIANS_PER_DEGREE),
                                     std::sin(arc.to_deg * geometry::RADIANS_PER_DEGREE));
     const double bottom =
         plan.options.ball ? at.py(0.0) : at.py(0.25 * radius - radius * std::fmax(lowest, 0.0));
     const double scale_y = bottom + 30;
     const double legend_top = scale_y + 40;
-    const double height = legend_top + LEGEND_LINE * (plan.options.placed ? 6 : 5);
+    const double height =
+        legend_top + LEGEND_LINE * ((plan.options.placed ? 6 : 5) + (grooves_of(plan) > 1 ? 1 : 0));
     const geometry::worst_ridge& worst = plan.cusps.worst();
     double exaggeration = 1.0;
     if (plan.stops.stop_count() > 1 && worst.worst.height > 0) {
@@ -385,7 +409,9 @@ void write_convex_svg(const groove_plan& plan, block_output::file& out) {
     block_output::print(out, text::SVG_CONVEX_TITLE);
     block_output::print(out, text::SVG_START_BACKGROUND, WIDTH, height);
     write_convex_part(plan, at, top_height, bottom, out);
-    write_convex_cuts(plan, at, top_height, exaggeration, out);
+    for (std::uint32_t form = 0; form < grooves_of(plan); ++form) {
+        write_convex_cuts(plan, groove_frame(plan, at, form), top_height, exaggeration, out);
+    }
     const double bar = nice_below(radius / 2);
     block_output::print(out, text::SVG_SCALE, LEGEND_LEFT, scale_y, LEGEND_LEFT + bar * at.scale,
                         scale_y, LEGEND_LEFT + 10 + bar * at.scale, scale_y + 5,

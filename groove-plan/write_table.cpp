@@ -122,9 +122,9 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     const plan_options& options = plan.options;
     if (options.groove_count > 1) {
         const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
-        block_output::print(out, text::TABLE_GROOVES, options.groove_count, decimals, options.pitch,
-                            unit, decimals, groove_centre_z(options, 0), decimals,
-                            groove_centre_z(options, last));
+        block_output::print(out, convex ? text::TABLE_CONVEX_FORMS : text::TABLE_GROOVES,
+                            options.groove_count, decimals, options.pitch, unit, decimals,
+                            groove_centre_z(options, 0), decimals, groove_centre_z(options, last));
     }
     if (convex) {
         block_output::print(out, text::TABLE_CONVEX_CORNERS);

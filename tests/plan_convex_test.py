@@ -192,6 +192,35 @@ for label, arguments, form, section, mm in CASES:
     if motion(run_plan(PLAN, ["-f", "gcode", *arguments])) != motion(linuxcnc):
         failures.append(f"{label}: the fanuc motion differs from LinuxCNC's")
 
+# Several forms alike at a pitch, each cut whole in turn: each simulated
+# about its own centre line (its neighbours' noses stay off its arc and
+# level), in LinuxCNC's dialect and as g1 chords.
+SEVERAL = [
+    ("three beads on a 3 in diameter, 1.5 in apart toward -Z",
+     ["--shape", "convex", "-R", "0.5", "-d", "0.125", "--od", "3", "--zc", "-1", "--step-deg", "10",
+      "--count", "3", "--pitch", "1.5"],
+     Convex(0.5, 0.0625, 0.0, 180.0), dict(R=0.5, tool=0.125, diameter=3.0, centre_depth=0.5), -1.0, 1.5, False),
+    ("two beads in a 40 mm bore, 16 mm apart toward +Z",
+     ["--shape", "convex", "-u", "mm", "-R", "5", "-d", "3", "--bore", "40", "--face", "0", "--zc", "-30",
+      "--step-deg", "6", "--count", "2", "--pitch", "-16"],
+     Convex(5.0, 1.5, 0.0, 180.0), dict(R=5.0, tool=3.0, side="bore", diameter=40.0, centre_depth=5.0, mm=True),
+     -30.0, -16.0, True),
+]
+for label, arguments, form, section, zc, pitch, mm in SEVERAL:
+    count = int(arguments[arguments.index("--count") + 1])
+    programs = {
+        "linuxcnc": run_plan(PLAN, ["-f", "gcode", "--dialect", "linuxcnc", *arguments]),
+        "g1": "G7 G18\n" + run_plan(PLAN, ["-f", "gcode", "--dialect", "g1", "--feed-per-min", "2",
+                                            "--decimals", "3" if mm else "4", *arguments]),
+    }
+    for dialect, program in programs.items():
+        starts = len(re.findall(r"^\(FORM \d+ OF", program, re.M))
+        if starts != count:
+            failures.append(f"{label} ({dialect}): {starts} forms started, not {count}")
+        for k in range(count):
+            check(f"{label} ({dialect}), form {k + 1}", form, dict(section, zc=zc - k * pitch), mm, program,
+                  magnified=dialect == "g1" and not mm)
+
 if failures:
     print("\n".join(failures))
     sys.exit(1)

@@ -243,6 +243,42 @@ def check_ball():
     return [f"{' '.join(arguments)}: {p}" for p in problems]
 
 
+def check_convex_forms():
+    """Three beads of 0.5 in radius on a 3 in diameter, 1.5 apart toward +Z
+    from Z -4: an arc about each centre line 0.5 below the surface, the
+    part's level from each bead to the middle of the gap (beyond the end
+    ones by the radius), the stock over each bead between the same ends, a
+    nose path and
+    the noses of each."""
+    arguments = ["-f", "dxf", "--shape", "convex", "-R", "0.5", "-d", "0.125", "--od", "3", "--zc", "-4",
+                 "--step-deg", "10", "--count", "3", "--pitch", "-1.5"]
+    doc = read_back(run_plan(PLAN, arguments))
+    by_layer = {}
+    for entity in doc.modelspace():
+        by_layer.setdefault(entity.dxf.layer, []).append(entity)
+    problems = []
+    forms = sorted((a.dxf.center.x, a.dxf.center.y, a.dxf.radius) for a in by_layer.get("FORM", []))
+    if forms != [(-4.0, 1.0, 0.5), (-2.5, 1.0, 0.5), (-1.0, 1.0, 0.5)]:
+        problems.append(f"forms {forms}")
+    levels = [(-5.0, -4.5), (-3.5, -3.25), (-3.25, -3.0), (-2.0, -1.75), (-1.75, -1.5), (-0.5, 0.0)]
+    stock = [(-5.0, -3.25), (-3.25, -1.75), (-1.75, 0.0)]  # one over each bead
+    for layer, y, stretches in (("SURFACE", 1.0, levels), ("STOCK", 1.5, stock)):
+        got = sorted((min(l.dxf.start.x, l.dxf.end.x), max(l.dxf.start.x, l.dxf.end.x))
+                     for l in by_layer.get(layer, []))
+        if not (len(got) == len(stretches) and all(close(a, b, 1e-9) for a, b in zip(got, stretches))):
+            problems.append(f"{layer} stretches {got}")
+        if any(abs(l.dxf.start.y - y) > 1e-9 or abs(l.dxf.end.y - y) > 1e-9 for l in by_layer.get(layer, [])):
+            problems.append(f"{layer} off Y {y}")
+    paths = sorted(a.dxf.center.x for a in by_layer.get("TOOL_CENTRE", []))
+    if paths != [-4.0, -2.5, -1.0]:
+        problems.append(f"nose paths about {paths}")
+    noses = by_layer.get("NOSE", [])
+    if len(noses) != 3 * 18 or any(min(abs(math.hypot(n.dxf.center.x - c, n.dxf.center.y - 1.0) - 0.5625)
+                                       for c in (-4.0, -2.5, -1.0)) > 1e-4 for n in noses):
+        problems.append(f"{len(noses)} noses, not 3 x 18 each on a form's path")
+    return [f"{' '.join(arguments)}: {p}" for p in problems]
+
+
 def check_insert():
     """A 0.25 in insert with 0.03 in corners in 0.4375 in steps on a 4 in
     diameter (O at the surface, Z -1.5): at each stop its two corners as
@@ -283,6 +319,7 @@ def check_insert():
 for case in CASES:
     failures += check(*case)
 failures += check_ball()
+failures += check_convex_forms()
 failures += check_insert()
 failures += check_part_arc()
 failures += check_grooves()

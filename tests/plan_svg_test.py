@@ -24,6 +24,7 @@ CASES = [
     ["-f", "svg", "-R", "0.5", "--flanks", "both", "--count", "3", "--pitch", "-1.5", "--od", "3"],
     ["-f", "svg", "--ball", "0.5", "-d", "0.0625", "--zc", "-1"],
     ["-f", "svg", "--shape", "convex", "--step-x", "0.1", "--od", "2"],
+    ["-f", "svg", "--shape", "convex", "-R", "0.5", "-d", "0.125", "--count", "3", "--pitch", "1.5"],
     ["-f", "svg", "--insert", "0.25", "--corner", "0.03", "--step-deg", "10", "--od", "4"],
     ONE_STOP,
 ]
