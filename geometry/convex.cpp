@@ -325,22 +325,10 @@ ridge convex_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
         }
     }
     // The ridge rises from nothing at one stop and falls to nothing at the
-    // other: scan for the highest sample, then search its bracket.
-    const double width = right.angle_deg - left.angle_deg;
-    int best = 1;
-    double best_height = -1.0;
-    for (int point = 1; point < SCAN_POINTS; ++point) {
-        const double value = height(left.angle_deg + width * point / SCAN_POINTS);
-        if (value > best_height) {
-            best_height = value;
-            best = point;
-        }
-    }
-    const double low = left.angle_deg + width * (best - 1) / SCAN_POINTS;
-    const double high = left.angle_deg + width * (best + 1) / SCAN_POINTS;
-    const peak top_found = golden_section_peak(height, low, high, SEARCH_ROUNDS, 1e-13);
-    ridge cusp{best_height, left.angle_deg + width * best / SCAN_POINTS, meet};
-    if (top_found.value > cusp.height) cusp = {top_found.value, top_found.at, meet};
+    // other.
+    const peak top_found =
+        scanned_peak(height, left.angle_deg, right.angle_deg, SCAN_POINTS, SEARCH_ROUNDS);
+    const ridge cusp{top_found.value, top_found.at, meet};
     return cusp;
 }
 

@@ -1,5 +1,6 @@
 // The highest value of a function over a bracket that holds one peak, by
-// golden-section search. Pure arithmetic: no I/O.
+// golden-section search, and over a span it rises and falls across, by a
+// scan and then that search. Pure arithmetic: no I/O.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,27 @@ peak golden_section_peak(Height&& height, double low, double high, int rounds, d
         }
     }
     return value_high > value_low ? peak{inner_high, value_high} : peak{inner_low, value_low};
+}
+
+// The peak of a function that rises from nothing at one end of low..high
+// and falls to nothing at the other: the highest of samples - 1 evenly
+// spaced inner samples, then the golden-section search of the bracket round
+// it; the search's result where it is higher.
+template <typename Height>
+peak scanned_peak(Height&& height, double low, double high, int samples, int rounds) {
+    const double width = high - low;
+    int best = 1;
+    double best_height = -1.0;
+    for (int point = 1; point < samples; ++point) {
+        const double value = height(low + width * point / samples);
+        if (value > best_height) {
+            best_height = value;
+            best = point;
+        }
+    }
+    const peak top = golden_section_peak(height, low + width * (best - 1) / samples,
+                                         low + width * (best + 1) / samples, rounds, 1e-13);
+    return top.value > best_height ? top : peak{low + width * best / samples, best_height};
 }
 
 }  // namespace geometry

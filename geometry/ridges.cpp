@@ -126,22 +126,10 @@ ridge search_cusp(const groove_shape& shape, const gap_stops& around, const stop
         return ridge_along(shape, around.neighbours, around.count, direction);
     };
     // The ridge rises from nothing at one stop and falls to nothing at the
-    // other: scan for the highest sample, then search its bracket.
-    const double width = right.angle_deg - left.angle_deg;
-    int best = 1;
-    double best_height = -1.0;
-    for (int point = 1; point < SCAN_POINTS; ++point) {
-        const double value = height(left.angle_deg + width * point / SCAN_POINTS);
-        if (value > best_height) {
-            best_height = value;
-            best = point;
-        }
-    }
-    const double low = left.angle_deg + width * (best - 1) / SCAN_POINTS;
-    const double high = left.angle_deg + width * (best + 1) / SCAN_POINTS;
-    const peak top = golden_section_peak(height, low, high, SEARCH_ROUNDS, 1e-13);
-    ridge found{best_height, left.angle_deg + width * best / SCAN_POINTS, true};
-    if (top.value > found.height) found = {top.value, top.at, true};
+    // other.
+    const peak top =
+        scanned_peak(height, left.angle_deg, right.angle_deg, SCAN_POINTS, SEARCH_ROUNDS);
+    ridge found{top.value, top.at, true};
     found.noses_meet = crossing_of(shape, left, right).meet;
     return found;
 }
