@@ -281,15 +281,7 @@ public:
 private:
     void straight(move_kind kind, double z, double x, double air, bool chord = false) {
         if (z == z_ && x == x_) return;
-        program_move move{};
-        move.kind = kind;
-        move.chord = chord;
-        move.z = z;
-        move.x = x;
-        // hypot(0, v) is |v| exactly; most moves run along X alone.
-        move.length =
-            std::isnan(z_) || z == z_ ? std::fabs(x - x_) / 2 : std::hypot(z - z_, (x - x_) / 2);
-        move.air = std::min(air, move.length);
+        program_move move = straight_move(kind, z_, x_, z, x, air, chord);
         take(move);
     }
     void take(program_move& move) {

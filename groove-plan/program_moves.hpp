@@ -11,6 +11,8 @@
 // down to the centre line.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "groove-plan/groove_plan.hpp"
@@ -36,6 +38,22 @@ struct program_move {
     // Of several grooves, on each one's first move: its number from 1.
     std::uint32_t groove_start;
 };
+
+// A straight move from (from_z, from_x) to (z, x), its length that of the
+// controlled point's path and at most that much of it in air.
+inline program_move straight_move(move_kind kind, double from_z, double from_x, double z, double x,
+                                  double air, bool chord) {
+    program_move move{};
+    move.kind = kind;
+    move.chord = chord;
+    move.z = z;
+    move.x = x;
+    // hypot(0, v) is |v| exactly; most moves run along X alone.
+    move.length = std::isnan(from_z) || z == from_z ? std::fabs(x - from_x) / 2
+                                                    : std::hypot(z - from_z, (x - from_x) / 2);
+    move.air = std::min(air, move.length);
+    return move;
+}
 
 // Receives the moves in order.
 class move_sink {
