@@ -73,26 +73,13 @@ ridge highest_between(const groove_shape& shape, const std::vector<stop>& stops,
         return ridge_along(shape, stops.data(), static_cast<std::uint32_t>(stops.size()),
                            direction);
     };
-    const double width = high_deg - low_deg;
-    int best = 1;
-    double best_height = -1.0;
-    for (int point = 1; point < SCAN_POINTS; ++point) {
-        const double value = height(low_deg + width * point / SCAN_POINTS);
-        if (value > best_height) {
-            best_height = value;
-            best = point;
-        }
-    }
-    ridge found{best_height, low_deg + width * best / SCAN_POINTS, true};
+    const peak top = scanned_peak(height, low_deg, high_deg, SCAN_POINTS, SEARCH_ROUNDS);
+    ridge found{top.value, top.at, true};
     // The centre line's ridge peaks at 90 degrees itself.
     if (low_deg < QUARTER_TURN_DEG && QUARTER_TURN_DEG < high_deg) {
         const double centre = height(QUARTER_TURN_DEG);
         if (centre > found.height) found = {centre, QUARTER_TURN_DEG, true};
     }
-    const peak top =
-        golden_section_peak(height, low_deg + width * (best - 1) / SCAN_POINTS,
-                            low_deg + width * (best + 1) / SCAN_POINTS, SEARCH_ROUNDS, 1e-13);
-    if (top.value > found.height) found = {top.value, top.at, true};
     return found;
 }
 
