@@ -287,14 +287,7 @@ private:
     void rapid_z(double z) { straight(move_kind::rapid, z, x_, 0.0); }
     void rapid_x(double x) { straight(move_kind::rapid, z_, x, 0.0); }
     void feed_x(double x, double air, move_kind kind) { straight(kind, z_, x, air); }
-    void dwell(double seconds) {
-        program_move move{};
-        move.kind = move_kind::dwell;
-        move.z = z_;
-        move.x = x_;
-        move.seconds = seconds;
-        sink_.take(move);
-    }
+    void dwell(double seconds) { sink_.take(dwell_move(z_, x_, seconds)); }
     void straight(move_kind kind, double z, double x, double air, bool chord = false) {
         if (z == z_ && x == x_) return;
         program_move move = straight_move(kind, z_, x_, z, x, air, chord);

@@ -168,14 +168,7 @@ public:
     void rapid_x(double x, move_kind kind = move_kind::rapid) { straight(kind, z_, x, 0.0); }
     void feed_x(double x, double air, move_kind kind) { straight(kind, z_, x, air); }
     void feed_zx(double z, double x) { straight(move_kind::finish, z, x, 0.0, true); }
-    void dwell(double seconds) {
-        program_move move{};
-        move.kind = move_kind::dwell;
-        move.z = z_;
-        move.x = x_;
-        move.seconds = seconds;
-        sink_.take(move);
-    }
+    void dwell(double seconds) { sink_.take(dwell_move(z_, x_, seconds)); }
     void arc(double z, double x, double centre_z, double centre_x, bool clockwise, double length) {
         program_move move{};
         move.kind = move_kind::finish;

@@ -55,6 +55,16 @@ inline program_move straight_move(move_kind kind, double from_z, double from_x, 
     return move;
 }
 
+// A dwell where the tool stands.
+inline program_move dwell_move(double z, double x, double seconds) {
+    program_move move{};
+    move.kind = move_kind::dwell;
+    move.z = z;
+    move.x = x;
+    move.seconds = seconds;
+    return move;
+}
+
 // Receives the moves in order.
 class move_sink {
 public:
