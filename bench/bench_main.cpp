@@ -28,11 +28,9 @@ constexpr target TARGETS[] = {
     {"compiled format ", "fmt_compile", 0.35},
     {"format %6.3lf [-1000,1000)", "snprintf", 0.12},
     {"ndec 1", "conio_format+from_chars", 1.0},
-    {"groove-plan csv 1000000 rows", "floor", 4.0},
-    {"groove-plan table 1000000 rows", "floor", 4.0},
-    {"groove-plan gcode 1000000 rows", "floor", 4.0},
-    {"groove-plan svg 1000000 rows", "floor", 4.0},
-    {"groove-plan dxf 1000000 rows", "floor", 4.0},
+    {"groove-plan ", "floor", 4.0},
+    // --step-deg 0.0001 against 1 for the same program.
+    {"rough-finish insert program", "coarse_step", 1.5},
     {"groove 900001 rows", "unformatted", 1.6},
     {"groove 900001 rows", "fprintf", 0.16},
     // Machining time (rough_bench.cpp): rough-finish against the program of
@@ -68,7 +66,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
+            if (run.error_occurred) {
+                failed_.push_back(run.run_name.function_name);
+                continue;
+            }
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             const std::string name = run.run_name.function_name;
@@ -107,8 +108,13 @@ public:
         }
     }
 
+    // The benchmarks that could not run (a refused plan among them): each
+    // is a figure missing from the table, so the run fails.
+    const std::vector<std::string>& failed() const { return failed_; }
+
 private:
     std::map<std::string, double> times_;
+    std::vector<std::string> failed_;
 };
 
 }  // namespace
@@ -120,9 +126,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();
     benchmark::Shutdown();
+    for (const std::string& name : reporter.failed())
+        std::fprintf(stderr, "FAILED to run: %s\n", name.c_str());
     if (bench::mismatch_seen()) {
         std::fprintf(stderr, "FAILED: an output differed from the exact reference\n");
         return 1;
     }
-    return 0;
+    return reporter.failed().empty() ? 0 : 1;
 }

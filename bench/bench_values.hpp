@@ -8,7 +8,9 @@
 
 namespace bench {
 
-inline constexpr std::size_t SET_SIZE = 4096;
+// Large enough that the branch predictor cannot learn the values' digits:
+// with a set of a few thousand the same conversion times at less than half.
+inline constexpr std::size_t SET_SIZE = 200000;
 
 enum class value_set { unit, thousand, log_range };
 

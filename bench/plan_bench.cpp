@@ -1,11 +1,14 @@
-// groove-plan in process, the process's start left out. Its CSV, table,
-// G-code (a plunge per stop), SVG and DXF of a million rows, each parsed, planned (every
-// gap's cusp), written and put in its file's place as the program does it
-// but for the sync to the disk (the peers do not sync either), beside a
-// floor loop that computes the same stops and writes as many bytes in rows
-// of the same lengths with no cusp and no conversion. And --cusp plans,
-// searched and written as tables: the slowest searches there are, and a
-// plan of about a million rows.
+// groove-plan in process, the process's start left out. Every form and
+// tool in every format (table, CSV, G-code, SVG, DXF) at about a million
+// rows, each parsed, planned (every gap's cusp), written and put in its
+// file's place as the program does it but for the sync to the disk (the
+// peers do not sync either), beside a floor loop that computes the same
+// stops and writes as many bytes in rows of the same lengths with no cusp
+// and no conversion. And --cusp plans of every form and tool, searched and
+// written as tables: the slowest searches there are, and plans of about a
+// million rows. And a rough-finish program, whose cost should not depend on
+// a --step-deg its roughing does not use, at a fine step beside a coarse
+// one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -140,13 +143,40 @@ bool write_floor(const row_layout& layout, const geometry::stop_plan& stops) {
     return std::fclose(file) == 0;
 }
 
-// 90 / 0.00009000009 + 1 stops, one flank.
-const arguments CSV = {"-f", "csv", "--flanks", "one", "--step-deg", "0.00009000009"};
-const arguments TABLE = {"-f", "table", "--flanks", "one", "--step-deg", "0.00009000009"};
-const arguments GCODE = {"-f",  "gcode",      "--od",   "4",          "--flanks",
-                         "one", "--strategy", "plunge", "--step-deg", "0.00009000009"};
-const arguments SVG = {"-f", "svg", "--flanks", "one", "--step-deg", "0.00009000009"};
-const arguments DXF = {"-f", "dxf", "--flanks", "one", "--step-deg", "0.00009000009"};
+// Each form and tool at about a million rows: its plan's options, and
+// those its G-code needs as well (a stock to cut from; the groove's roughing
+// a plunge per stop, as its program was timed before).
+struct form_case {
+    const char* name;
+    arguments plan;
+    arguments gcode;
+};
+const form_case FORMS[] = {
+    // 90 / 0.00009000009 + 1 stops, one flank.
+    {"groove",
+     {"--flanks", "one", "--step-deg", "0.00009000009"},
+     {"--od", "4", "--strategy", "plunge"}},
+    {"insert",
+     {"--insert", "0.2", "--corner", "0.03", "--flanks", "one", "--step-deg", "0.00009000009"},
+     {"--od", "4"}},
+    {"convex",
+     {"--shape", "convex", "-R", "1", "-d", "0.25", "--step-deg", "0.00017"},
+     {"--od", "4"}},
+    {"ball", {"--ball", "1", "--step-deg", "0.00018"}, {}},
+    {"part arc", {"--from-deg", "30", "--to-deg", "150", "--step-deg", "0.00013"}, {"--od", "4"}},
+    {"3 grooves",
+     {"--count", "3", "--pitch", "2.5", "--flanks", "one", "--step-deg", "0.0003"},
+     {"--od", "4", "--strategy", "plunge"}},
+};
+const char* const FORMATS[] = {"table", "csv", "gcode", "svg", "dxf"};
+
+arguments arguments_of(const form_case& form, const char* format) {
+    arguments given{"-f", format};
+    given.insert(given.end(), form.plan.begin(), form.plan.end());
+    if (std::string(format) == "gcode")
+        given.insert(given.end(), form.gcode.begin(), form.gcode.end());
+    return given;
+}
 
 void ours(benchmark::State& state, const arguments& given) {
     for (auto _ : state) {
@@ -189,48 +219,74 @@ void floor(benchmark::State& state, const arguments& given) {
 const arguments CUSP_WIDE_GROOVE = {"-R", "10", "-d", "0.005", "--cusp", "0.01"};
 const arguments CUSP_FINE_TOOL = {"-u",          "mm",     "-R",        "1.91034",  "-d",
                                   "0.000251701", "--cusp", "0.0213229", "--flanks", "both"};
-const arguments CUSP_MILLION = {"--cusp", "2.2e-12"};
+const arguments CUSP_MILLION = {"--flanks", "one", "--cusp", "2.2e-12"};
 const arguments CUSP_BANDS = {"-R", "1", "-d", "0.00001", "--cusp", "0.00002"};
-const arguments CUSP_BANDS_MILLION = {"-R", "1", "-d", "0.0000016", "--cusp", "0.000003"};
+const arguments CUSP_BANDS_MILLION = {"--flanks", "one",       "-R",     "1",
+                                      "-d",       "0.0000016", "--cusp", "0.000003"};
 const arguments CUSP_BANDS_BOTH = {"-R",     "1",        "-d",       "0.0000032",
                                    "--cusp", "0.000004", "--flanks", "both"};
-const arguments CUSP_BANDS_MM = {"-u", "mm", "-R", "25", "-d", "0.00004", "--cusp", "0.0001"};
+const arguments CUSP_BANDS_MM = {"--flanks", "one", "-u",      "mm",     "-R",
+                                 "25",       "-d",  "0.00004", "--cusp", "0.0001"};
 const arguments CUSP_BANDS_MM_BOTH = {"-u",      "mm",     "-R",     "25",       "-d",
                                       "0.00008", "--cusp", "0.0001", "--flanks", "both"};
-const arguments CUSP_BANDS_WIDE_TARGET = {"-R", "1", "-d", "0.0000016", "--cusp", "0.0003"};
+const arguments CUSP_BANDS_WIDE_TARGET = {"--flanks", "one",       "-R",     "1",
+                                          "-d",       "0.0000016", "--cusp", "0.0003"};
 const arguments CUSP_BANDS_PART_ARC = {"-R",     "1",          "-d", "0.0000016", "--cusp",
                                        "0.0003", "--from-deg", "1",  "--to-deg",  "91"};
+
+// The other tools and forms at fine targets. An insert's flat leaves a strip
+// at the centre line whatever the steps, so its corners nearly meet.
+const arguments CUSP_INSERT = {"--insert", "0.2", "--corner", "0.0999", "--cusp", "6e-8"};
+const arguments CUSP_INSERT_FINE = {"-R",       "0.1",      "--insert", "0.01",
+                                    "--corner", "0.004999", "--cusp",   "1e-9"};
+const arguments CUSP_CONVEX = {"--shape", "convex", "-R", "1", "-d", "0.25", "--cusp", "1e-10"};
+const arguments CUSP_BALL = {"--ball", "1", "--cusp", "1e-10"};
+
+// The insert's rough-finish program is the same at both steps.
+const arguments ROUGH_FINE_STEP = {"-f",       "gcode", "--od",     "4",   "--insert",   "0.2",
+                                   "--corner", "0.03",  "--flanks", "one", "--step-deg", "0.0001"};
+const arguments ROUGH_COARSE_STEP = {"-f",       "gcode", "--od",     "4",   "--insert",   "0.2",
+                                     "--corner", "0.03",  "--flanks", "one", "--step-deg", "1"};
 
 const bool registered = [] {
     const struct {
         const char* job;
         const arguments* given;
-        bool with_floor;  // the --cusp plans are timed alone
     } jobs[] = {
-        {"groove-plan csv 1000000 rows", &CSV, true},
-        {"groove-plan table 1000000 rows", &TABLE, true},
-        {"groove-plan gcode 1000000 rows", &GCODE, true},
-        {"groove-plan svg 1000000 rows", &SVG, true},
-        {"groove-plan dxf 1000000 rows", &DXF, true},
-        {"cusp plan wide groove 3141 rows", &CUSP_WIDE_GROOVE, false},
-        {"cusp plan fine tool 23711 rows", &CUSP_FINE_TOOL, false},
-        {"cusp plan 990636 rows", &CUSP_MILLION, false},
-        {"cusp plan bands 157079 rows", &CUSP_BANDS, false},
-        {"cusp plan bands 981747 rows", &CUSP_BANDS_MILLION, false},
-        {"cusp plan bands both flanks 981747 rows", &CUSP_BANDS_BOTH, false},
-        {"cusp plan bands mm 981747 rows", &CUSP_BANDS_MM, false},
-        {"cusp plan bands mm both flanks 981747 rows", &CUSP_BANDS_MM_BOTH, false},
-        {"cusp plan bands wide target 981602 rows", &CUSP_BANDS_WIDE_TARGET, false},
-        {"cusp plan bands part arc 981693 rows", &CUSP_BANDS_PART_ARC, false},
+        {"cusp plan wide groove", &CUSP_WIDE_GROOVE},
+        {"cusp plan fine tool", &CUSP_FINE_TOOL},
+        {"cusp plan million", &CUSP_MILLION},
+        {"cusp plan bands", &CUSP_BANDS},
+        {"cusp plan bands million", &CUSP_BANDS_MILLION},
+        {"cusp plan bands both flanks", &CUSP_BANDS_BOTH},
+        {"cusp plan bands mm", &CUSP_BANDS_MM},
+        {"cusp plan bands mm both flanks", &CUSP_BANDS_MM_BOTH},
+        {"cusp plan bands wide target", &CUSP_BANDS_WIDE_TARGET},
+        {"cusp plan bands part arc", &CUSP_BANDS_PART_ARC},
+        {"cusp plan insert", &CUSP_INSERT},
+        {"cusp plan insert fine", &CUSP_INSERT_FINE},
+        {"cusp plan convex", &CUSP_CONVEX},
+        {"cusp plan ball", &CUSP_BALL},
     };
+    for (const form_case& form : FORMS) {
+        for (const char* format : FORMATS) {
+            const std::string job = std::string("groove-plan ") + format + " " + form.name;
+            const arguments given = arguments_of(form, format);
+            benchmark::RegisterBenchmark(("ours/" + job).c_str(), ours, given)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("floor/" + job).c_str(), floor, given)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
     for (const auto& job : jobs) {
         const arguments given = *job.given;
         benchmark::RegisterBenchmark((std::string("ours/") + job.job).c_str(), ours, given)
             ->Unit(benchmark::kMillisecond);
-        if (!job.with_floor) continue;
-        benchmark::RegisterBenchmark((std::string("floor/") + job.job).c_str(), floor, given)
-            ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("ours/rough-finish insert program", ours, ROUGH_FINE_STEP)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("coarse_step/rough-finish insert program", ours, ROUGH_COARSE_STEP)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
