@@ -181,9 +181,9 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
             case stepping::cusp: {
                 if (plan.shape.is_insert() &&
                     options.step < geometry::centre_line_ridge(plan.shape)) {
-                    return refused(EXIT_GEOMETRY, text::CUSP_BELOW_INSERT_RIDGE,
-                                   options.step_text.c_str(), options.decimals,
-                                   geometry::centre_line_ridge(plan.shape), plan.unit);
+                    return refused(
+                        EXIT_GEOMETRY, text::CUSP_BELOW_INSERT_RIDGE, options.step_text.c_str(),
+                        figure_at_least(geometry::centre_line_ridge(plan.shape)).text, plan.unit);
                 }
                 // Where the search worked out the cusps, they are not worked out again.
                 const std::uint32_t steps = geometry::steps_for_cusp(

@@ -141,7 +141,7 @@ inline constexpr char CUSP_TOO_SMALL[] =
     "--cusp %s: the plan would have more than " GROOVE_MAX_ROWS_TEXT " rows";
 // Impossible geometry: status 3.
 inline constexpr char CUSP_BELOW_INSERT_RIDGE[] =
-    "--cusp %s: the insert's flat bottom leaves %.*f %s at the centre line whatever the steps "
+    "--cusp %s: the insert's flat bottom leaves %s %s at the centre line whatever the steps "
     "(give at least that, or a narrower insert)";
 inline constexpr char INSERT_TOO_WIDE[] =
     "--insert %s: an insert of this width is wider than the groove (radius %s)";

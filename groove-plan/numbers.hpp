@@ -2,6 +2,7 @@
 // so every format rounds alike.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -96,6 +97,18 @@ inline number_text figure(double value, int least) {
     constexpr double PRINTS_AS_ZERO = 0.5e-9;
     const double shown = value < PRINTS_AS_ZERO && value > -PRINTS_AS_ZERO ? 0.0 : value;
     conio::format(out.text, sizeof out.text, "%#.*f", figure_decimals(shown, least), shown);
+    return out;
+}
+
+// The least figure, at figure_decimals, that is no smaller than value: a
+// bound a reader is told to give at least, so that giving it is enough.
+inline number_text figure_at_least(double value) {
+    const int decimals = figure_decimals(value, 0);
+    const double scale = std::pow(10.0, decimals);
+    double units = std::ceil(value * scale);
+    if (units / scale < value) units += 1;  // the product rounded down
+    number_text out{};
+    fixed_text(out.text, sizeof out.text, decimals, units / scale);
     return out;
 }
 

@@ -399,7 +399,11 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
          "--insert 0.25: an insert of this width is wider"},
         {{"-f", "table", "--insert", "0.25", "--corner", "0.03", "--cusp", "0.004"},
          3,
-         "--cusp 0.004: the insert's flat bottom leaves 0.0047 in"},
+         "--cusp 0.004: the insert's flat bottom leaves 0.004664 in"},
+        // However small the strip, the least --cusp is named, never 0.
+        {{"-f", "table", "--insert", "0.2", "--corner", "0.0999", "--cusp", "1e-12"},
+         3,
+         "--cusp 1e-12: the insert's flat bottom leaves 0.000000006 in"},
         // An insert's plunge plan too coarse for the finish: roughing is offered.
         {{"-f", "gcode", "--od", "4", "--insert", "0.25", "--corner", "0.03", "--strategy",
           "plunge"},

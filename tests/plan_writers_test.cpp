@@ -413,6 +413,25 @@ TEST(PlanFigures, FourSignificantDigitsAndTheCoordinatesDecimals) {
     }
 }
 
+// A bound a reader is told to give at least is rounded up at those
+// digits, so that giving the figure is enough, and never shown as 0.
+TEST(PlanFigures, ALeastFigureIsRoundedUp) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.0046638, "0.004664"},  {0.0046630, "0.004663"}, {0.0025, "0.002500"},
+        {0.00250001, "0.002501"}, {5.5e-9, "0.000000006"}, {1e-12, "0.000000001"},
+        {59.791, "59.80"},        {1.0, "1.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const plan::number_text least = plan::figure_at_least(c.value);
+        EXPECT_STREQ(least.text, c.text);
+        EXPECT_GE(std::stod(least.text), c.value);
+    }
+}
+
 TEST_F(PlanWriters, GcodeHeaderFiguresKeepFourSignificantDigits) {
     const struct {
         std::vector<std::string> arguments;
