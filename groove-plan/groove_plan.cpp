@@ -125,6 +125,19 @@ refusal check_program_grooves(const groove_plan& plan) {
     return check_program(last);
 }
 
+// The output is a program (or the CSV of its moves) that roughs the groove
+// and finishes it, cutting nowhere at the stops: their cusps are not
+// worked out, so that its cost does not grow with a finer --step-deg. (A
+// part arc and a convex form are cut a plunge per stop whatever the
+// strategy.)
+bool roughing_program(const plan_options& options) {
+    const bool program =
+        options.format == output_format::gcode ||
+        (options.format == output_format::csv && options.strategy_given && options.placed);
+    return program && options.placed && options.strategy == cut_strategy::rough_finish &&
+           !options.span.part && !options.convex;
+}
+
 }  // namespace
 
 const char* stepping_name(stepping step_by) {
@@ -224,7 +237,8 @@ refusal make_plan(const plan_options& options, groove_plan& plan) {
     }
     const refusal grooves = check_grooves(plan);
     if (grooves.status != EXIT_WRITTEN) return grooves;
-    if (!plan.cusps.worked_out() && geometry::leaves_gaps(plan.stops)) {
+    if (!plan.cusps.worked_out() && geometry::leaves_gaps(plan.stops) &&
+        !roughing_program(options)) {
         plan.cusps = geometry::gap_cusps(plan.stops);
     }
     plan.no_program = {};
