@@ -43,29 +43,30 @@ const std::string& table_path() {
 
 // The groove every table here is of: groove's defaults in angular steps,
 // and the radii the peers' loops derive as groove's writer does.
-groove_inputs groove;
+groove::groove_inputs inputs;
 double groove_radius = 0;
 double tool_diameter = 0;
 double angular_inc = 0;
 double tool_radius = 0;
 double path_radius = 0;
-table_file outfile;
+groove::table_file outfile;
 
 void set_default_groove() {
-    groove = groove_inputs{1.0, 0.25, false, table_increment};
-    groove_radius = groove.groove_radius;
-    tool_diameter = groove.tool_diameter;
-    angular_inc = groove.increment;
-    tool_radius = tool_diameter * HALF;
+    inputs = groove::groove_inputs{1.0, 0.25, false, table_increment};
+    groove_radius = inputs.groove_radius;
+    tool_diameter = inputs.tool_diameter;
+    angular_inc = inputs.increment;
+    tool_radius = tool_diameter * groove::HALF;
     path_radius = groove_radius - tool_radius;
 }
 
 bool write_ours() {
     set_default_groove();
     // The peers do not sync their files either.
-    if (!table_open(outfile, table_path().c_str(), table_sync::left_to_the_system)) return false;
-    write_table(outfile, groove);
-    return table_close(outfile);
+    if (!groove::table_open(outfile, table_path().c_str(), groove::table_sync::left_to_the_system))
+        return false;
+    groove::write_table(outfile, inputs);
+    return groove::table_close(outfile);
 }
 
 void check_against_reference();
@@ -90,8 +91,8 @@ void c_library(benchmark::State& state) {
         std::fprintf(file, "Lathe tool diameter = %.4f in\r\n", tool_diameter);
         std::fprintf(file, "\r\n%6s  %6s\r\n", "X", "DOC");
         const double path_squared = path_radius * path_radius;
-        for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + angular_inc) {
-            const double x = path_radius * std::cos(angle * DEG_TO_RAD);
+        for (double angle = 0.0; angle <= groove::ANGLE_UPPER_BOUND; angle = angle + angular_inc) {
+            const double x = path_radius * std::cos(angle * groove::DEG_TO_RAD);
             std::fprintf(file, "%6.3f  %6.3f\r\n", x,
                          std::sqrt(path_squared - x * x) + tool_radius);
         }
@@ -119,8 +120,8 @@ void write_rows(const MakeRow& make_row) {
     std::FILE* file = std::fopen(table_path().c_str(), "wb");
     std::size_t used = 0;
     const double path_squared = path_radius * path_radius;
-    for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + angular_inc) {
-        const double x = path_radius * std::cos(angle * DEG_TO_RAD);
+    for (double angle = 0.0; angle <= groove::ANGLE_UPPER_BOUND; angle = angle + angular_inc) {
+        const double x = path_radius * std::cos(angle * groove::DEG_TO_RAD);
         const double doc = std::sqrt(path_squared - x * x) + tool_radius;
         if (sizeof block - used < 64) {
             std::fwrite(block, 1, used, file);
@@ -207,8 +208,9 @@ void check_against_reference() {
     at += 5;
     const double path_squared = path_radius * path_radius;
     long rows = 0;
-    for (double angle = 0.0; angle <= ANGLE_UPPER_BOUND; angle = angle + angular_inc, ++rows) {
-        const double x = path_radius * std::cos(angle * DEG_TO_RAD);
+    for (double angle = 0.0; angle <= groove::ANGLE_UPPER_BOUND;
+         angle = angle + angular_inc, ++rows) {
+        const double x = path_radius * std::cos(angle * groove::DEG_TO_RAD);
         const double doc = std::sqrt(path_squared - x * x) + tool_radius;
         const std::string row =
             in_six(reference::fixed(x, 3)) + "  " + in_six(reference::fixed(doc, 3)) + "\r\n";
@@ -228,16 +230,17 @@ void whole_run(benchmark::State& state) {
     for (auto _ : state) {
         set_default_groove();
         const geometry::cutpath_input input{tool_radius, path_radius, false, angular_inc};
-        if (geometry::count_cutpath_rows(input, MAX_ROWS) != WHOLE_RUN_ROWS) {
+        if (geometry::count_cutpath_rows(input, groove::MAX_ROWS) != WHOLE_RUN_ROWS) {
             state.SkipWithError("the table does not have its rows");
             break;
         }
-        if (!table_open(outfile, table_path().c_str(), table_sync::left_to_the_system)) {
+        if (!groove::table_open(outfile, table_path().c_str(),
+                                groove::table_sync::left_to_the_system)) {
             state.SkipWithError("cannot write the table file");
             break;
         }
-        write_table(outfile, groove);
-        if (!table_close(outfile)) state.SkipWithError("cannot write the table file");
+        groove::write_table(outfile, inputs);
+        if (!groove::table_close(outfile)) state.SkipWithError("cannot write the table file");
     }
     state.counters["rows"] = WHOLE_RUN_ROWS;
 }
@@ -248,7 +251,7 @@ void row_count(benchmark::State& state) {
     set_default_groove();
     const geometry::cutpath_input input{tool_radius, path_radius, false, angular_inc};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(geometry::count_cutpath_rows(input, MAX_ROWS));
+        benchmark::DoNotOptimize(geometry::count_cutpath_rows(input, groove::MAX_ROWS));
     }
 }
 

@@ -120,16 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096) return 0;
     const fingerprint before = table_fingerprint();
     console_capture console(std::string(reinterpret_cast<const char*>(data), size));
-    const int status = groove_run();
+    const int status = groove::groove_run();
     const std::string& shown = console.output;
-    FUZZ_CHECK(shown.rfind(messages::TITLE, 0) == 0);
+    FUZZ_CHECK(shown.rfind(groove::messages::TITLE, 0) == 0);
     if (status == 0) {
         check_table();
         FUZZ_CHECK(shown.ends_with("\nYour data is on: CUTPATH.OUT\n"));
     } else {
         FUZZ_CHECK(status == 1);
-        FUZZ_CHECK(shown.ends_with(messages::REPLY_REFUSED) ||
-                   shown.ends_with(messages::INPUT_ENDED));
+        FUZZ_CHECK(shown.ends_with(groove::messages::REPLY_REFUSED) ||
+                   shown.ends_with(groove::messages::INPUT_ENDED));
         FUZZ_CHECK(table_fingerprint() == before);
     }
     FUZZ_CHECK(only_the_table_is_left());

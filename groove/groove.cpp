@@ -15,6 +15,8 @@
 #include "platform/key_decoder.hpp"
 #include "platform/terminal.hpp"
 
+namespace groove {
+
 const char outfile_name[12] = "CUTPATH.OUT";
 
 namespace {
@@ -221,3 +223,5 @@ int groove_run(int argc, const char* const* argv) {
     conio::print(messages::DATA_IS_ON, outfile_name);
     return finish(EXIT_TABLE_WRITTEN);
 }
+
+}  // namespace groove

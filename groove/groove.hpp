@@ -9,6 +9,8 @@
 #include "geometry/limits.hpp"
 #include "groove/table_file.hpp"
 
+namespace groove {
+
 // The output file's name, relative to the current directory.
 extern const char outfile_name[12];
 
@@ -52,3 +54,5 @@ void write_table(table_file& file, const groove_inputs& inputs);
 // The whole run; gives the exit status. The arguments are read only for
 // --help and --version; any other is ignored.
 int groove_run(int argc = 0, const char* const* argv = nullptr);
+
+}  // namespace groove

@@ -4,7 +4,7 @@
 #include "platform/terminal.hpp"
 
 int main(int argc, char** argv) {
-    const int status = groove_run(argc, argv);
+    const int status = groove::groove_run(argc, argv);
     // Whatever the way out, the shell gets its own colours back.
     platform::restore_colours();
     std::exit(status);

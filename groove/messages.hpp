@@ -4,7 +4,7 @@
 #include "geometry/limits.hpp"
 #include "groove/version.hpp"
 
-namespace messages {
+namespace groove::messages {
 
 // groove --help and groove --version; the only arguments it reads.
 inline constexpr char USAGE[] =
@@ -65,4 +65,4 @@ inline constexpr char ANGULAR_INCREMENT[] = "Angular increment";
 inline constexpr char INCHES[] = "in";
 inline constexpr char DEGREES[] = "deg";
 
-}  // namespace messages
+}  // namespace groove::messages

@@ -5,7 +5,7 @@
 
 #include "platform/terminal.hpp"
 
-namespace reply_record {
+namespace groove::reply_record {
 namespace {
 
 constexpr std::size_t QUESTION_SIZE = 512;
@@ -138,4 +138,4 @@ void key_put_back(int byte) {
     if (!record.line_ended) append(byte);
 }
 
-}  // namespace reply_record
+}  // namespace groove::reply_record

@@ -11,7 +11,7 @@
 
 #include "conio/conio.hpp"
 
-namespace reply_record {
+namespace groove::reply_record {
 
 // Installed for the run, the console before it given back at its end.
 class recording {
@@ -45,4 +45,4 @@ void answered();
 // it: the next reply line begins with it.
 void key_put_back(int byte);
 
-}  // namespace reply_record
+}  // namespace groove::reply_record

@@ -3,6 +3,8 @@
 #include "geometry/cutpath.hpp"
 #include "groove/groove.hpp"
 
+namespace groove {
+
 void write_table(table_file& file, const groove_inputs& inputs) {
     const double tool_radius = inputs.tool_diameter * HALF;
     const double path_radius = inputs.groove_radius - tool_radius;
@@ -13,3 +15,5 @@ void write_table(table_file& file, const groove_inputs& inputs) {
         },
         inputs.groove_radius, inputs.tool_diameter, input);
 }
+
+}  // namespace groove

@@ -12,6 +12,8 @@
 #include "groove/messages.hpp"
 #include "platform/files.hpp"
 
+namespace groove {
+
 using table_file = block_output::file;
 
 // A FIFO without a reader yet is waited for; the wait is told on standard
@@ -44,3 +46,5 @@ inline bool table_close(table_file& file) { return block_output::close(file); }
 
 // Closes without a table: the file is left as it was.
 inline void table_abandon(table_file& file) { block_output::abandon(file); }
+
+}  // namespace groove

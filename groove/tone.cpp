@@ -3,6 +3,8 @@
 
 #include "platform/hardware.hpp"
 
+namespace groove {
+
 namespace {
 
 constexpr std::uint8_t CHANNEL_2_SQUARE_WAVE = 0xB6;  // channel 2, low then high byte, mode 3
@@ -33,3 +35,5 @@ void tone(std::int16_t frequency, std::int32_t duration) {
     platform::port_out(SYSTEM_CONTROL,
                        platform::port_in(SYSTEM_CONTROL) & static_cast<std::uint8_t>(~SPEAKER_ON));
 }
+
+}  // namespace groove

@@ -79,7 +79,7 @@ std::uint16_t loaded_divisor(const std::vector<operation>& log) {
 
 TEST(Tone, PortSequenceFor440Hz) {
     recording_hardware hardware(1, 1, 0xA4);  // bits 2-7 set in a pattern
-    tone(440, 3);
+    groove::tone(440, 3);
     const std::vector<operation> start(hardware.log.begin(), hardware.log.begin() + 6);
     const std::vector<operation> expected_start = {
         {'o', 0x43, 0xB6}, {'o', 0x42, 0x97}, {'o', 0x42, 0x0A},
@@ -108,7 +108,7 @@ TEST(Tone, PortAccessesAreTheTimerAndTheSpeakerGate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frequency << " Hz, 0x61 = " << int{c.control});
         recording_hardware hardware(1, 1, c.control);
-        tone(c.frequency, c.duration);
+        groove::tone(c.frequency, c.duration);
         std::vector<operation> ports;
         for (const operation& op : hardware.log) {
             if (op.kind != 'c') ports.push_back(op);
@@ -131,7 +131,7 @@ TEST(Tone, DivisorIsTheQuotientsLow16Bits) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.frequency);
         recording_hardware hardware(1, 1, 0);
-        tone(row.frequency, 1);
+        groove::tone(row.frequency, 1);
         EXPECT_EQ(loaded_divisor(hardware.log), row.divisor);
     }
 }
@@ -140,7 +140,7 @@ TEST(Tone, ShortDurationsSwitchOnReadOnceAndOff) {
     for (std::int32_t duration : {0, -5, INT32_MIN}) {
         SCOPED_TRACE(duration);
         recording_hardware hardware(1, 1, 0);
-        tone(440, duration);
+        groove::tone(440, duration);
         const std::vector<operation> tail(hardware.log.begin() + 3, hardware.log.end());
         const std::vector<operation> expected = {
             {'c', 0, 0}, {'i', 0x61, 0}, {'o', 0x61, 3},
@@ -154,14 +154,14 @@ TEST(Tone, LastsUntilTheClockHasAdvancedByTheDuration) {
     // A clock of 55 ms steps (a step every 4 readings): 100 ms is two steps.
     recording_hardware hardware(55, 4, 0);
     const std::int32_t started = hardware.now;
-    tone(440, 100);
+    groove::tone(440, 100);
     EXPECT_EQ(hardware.now - started, 110);
     EXPECT_EQ(hardware.log.back(), (operation{'o', 0x61, 0}));
 }
 
 TEST(Tone, FrequencyZeroSoundsNothing) {
     recording_hardware hardware(1, 1, 0);
-    tone(0, 100);
+    groove::tone(0, 100);
     EXPECT_TRUE(hardware.log.empty());
 }
 
@@ -237,7 +237,7 @@ TEST(GrooveAlert, OpenFailureSoundsTheToneThenEndsWithStatusOne) {
     {
         console_capture console;
         recording_hardware hardware(1, 1, 0);
-        status = groove_run();
+        status = groove::groove_run();
         log = hardware.log;
         output = console.take();
     }
