@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "geometry/band_reach.hpp"
+#include "geometry/disc_chord.hpp"
 #include "geometry/golden_section.hpp"
 #include "geometry/step_search.hpp"
 
@@ -12,8 +14,6 @@ namespace geometry {
 namespace {
 
 constexpr double QUARTER_TURN_DEG = 90.0;
-// Below this a direction's cosine or sine counts as zero.
-constexpr double AXIS_SLACK = 1e-15;
 // A scan of the gap finds the bracket of the highest ridge; a golden
 // section search then closes on it.
 constexpr int SCAN_POINTS = 16;
@@ -150,27 +150,11 @@ stop_plan convex_plan_of(const groove_shape& shape, step_kind kind, double step,
 double nearest_cut(const groove_shape& shape, const centre& at, double cosine, double sine) {
     const double tool = shape.tool_radius;
     double nearest = -1.0;
-    const double along = at.x * cosine + at.height * sine;
-    const double across = at.x * sine - at.height * cosine;
-    const double room = tool * tool - across * across;
-    if (room >= 0.0) nearest = along - std::sqrt(room);
+    const disc_chord disc = chord_through_disc(at.x, at.height, tool, cosine, sine);
+    if (disc.meets) nearest = disc.entry;
     // The band: |t cos - x| <= r and t sin >= the centre's height.
-    double low = 0.0;
-    double high = HUGE_VAL;
-    if (std::fabs(cosine) < AXIS_SLACK) {
-        if (std::fabs(at.x) > tool) return nearest;
-    } else {
-        const double first = (at.x - tool) / cosine;
-        const double second = (at.x + tool) / cosine;
-        low = std::min(first, second);
-        high = std::max(first, second);
-    }
-    if (sine > AXIS_SLACK) {
-        low = std::max(low, at.height / sine);
-    } else {
-        return nearest;
-    }
-    if (low <= high && (nearest < 0.0 || low < nearest)) nearest = low;
+    const band_entry band = band_entry_above(at.x, tool, at.height, cosine, sine);
+    if (band.meets && (nearest < 0.0 || band.distance < nearest)) nearest = band.distance;
     return nearest;
 }
 

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double QUARTER_TURN_DEG = 90.0;
 constexpr double HALF_TURN_DEG = 180.0;
-// Below this a direction's cosine or sine counts as zero.
-constexpr double AXIS_SLACK = 1e-15;
 // The staircase's ridges peak where a bottom meets the next stop's side:
 // a scan finds the bracket, a golden section search closes on it.
 constexpr int SCAN_POINTS = 48;
@@ -39,33 +37,6 @@ stop stop_at_corner_x(const groove_shape& shape, double corner_x) {
             depth + shape.tool_radius};
 }
 
-// How far along (cosine, sine) from O the region |s cos - x| <= half and
-// s sin <= bottom reaches (a plunge's column above some depth), or -1.
-double column_reach(double reach_limit, double x, double half, double bottom, double cosine,
-                    double sine) {
-    double low = 0.0;
-    double high = reach_limit;
-    if (std::fabs(cosine) < AXIS_SLACK) {
-        if (std::fabs(x) > half) return -1.0;
-    } else {
-        const double first = (x - half) / cosine;
-        const double second = (x + half) / cosine;
-        low = std::max(low, std::min(first, second));
-        high = std::min(high, std::max(first, second));
-    }
-    if (sine > AXIS_SLACK) high = std::min(high, bottom / sine);
-    return low <= high ? high : -1.0;
-}
-
-// How far along (cosine, sine) from O a corner's disc reaches, or -1.
-double corner_reach(const groove_shape& shape, double x, double depth, double cosine, double sine) {
-    const double along = x * cosine + depth * sine;
-    const double across = x * sine - depth * cosine;
-    const double room = squared(shape.tool_radius) - squared(across);
-    if (room < 0.0) return -1.0;
-    return std::min(along + std::sqrt(room), shape.groove_radius);
-}
-
 // The highest ridge left by `stops` over the directions low_deg..high_deg.
 ridge highest_between(const groove_shape& shape, const std::vector<stop>& stops, double low_deg,
                       double high_deg) {
@@ -86,14 +57,11 @@ ridge highest_between(const groove_shape& shape, const std::vector<stop>& stops,
 }  // namespace
 
 double flank_end_deg(const groove_shape& shape) {
-    if (!shape.is_insert()) return QUARTER_TURN_DEG;
-    const double path = shape.path_radius();
-    if (!(path > shape.flat_half)) return 0.0;
-    return std::acos(shape.flat_half / path) / RADIANS_PER_DEGREE;
+    return shape.tool().flank_end_deg(shape.path_radius());
 }
 
 double flank_lateral_span(const groove_shape& shape) {
-    return std::max(shape.path_radius() - shape.flat_half, 0.0);
+    return shape.tool().flank_lateral_span(shape.path_radius());
 }
 
 stop insert_stop_at_angle(const groove_shape& shape, double angle_deg) {
@@ -126,62 +94,7 @@ double centre_line_ridge(const groove_shape& shape) {
     return shape.groove_radius - centre_stop(shape).doc;
 }
 
-double insert_farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine) {
-    const double corner_depth = at.doc - shape.tool_radius;
-    const double limit = shape.groove_radius;
-    const double corners =
-        std::max(corner_reach(shape, at.x - shape.flat_half, corner_depth, cosine, sine),
-                 corner_reach(shape, at.x + shape.flat_half, corner_depth, cosine, sine));
-    // Between the corners' centres the insert reaches its bottom; across
-    // its whole width, the corners' centres' depth.
-    const double bottom = column_reach(limit, at.x, shape.flat_half, at.doc, cosine, sine);
-    const double band = column_reach(limit, at.x, shape.half_width(), corner_depth, cosine, sine);
-    return std::max({corners, bottom, band});
-}
-
 namespace {
-
-// The farthest from O a column (|x - middle| <= half, from O's level down
-// to bottom) reaches within the directions low_deg..high_deg: along either
-// bounding direction, or at a corner of it between them (|P| is largest
-// at an extreme point of the column's part in the sector).
-double column_reach_within(const groove_shape& shape, double middle, double half, double bottom,
-                           double low_deg, double high_deg) {
-    double farthest = -1.0;
-    for (const double direction : {low_deg, high_deg}) {
-        const double radians = direction * RADIANS_PER_DEGREE;
-        farthest = std::max(farthest, column_reach(shape.groove_radius, middle, half, bottom,
-                                                   std::cos(radians), std::sin(radians)));
-    }
-    for (const double x : {middle - half, middle + half}) {
-        for (const double depth : {0.0, bottom}) {
-            const double angle = std::atan2(depth, x) / RADIANS_PER_DEGREE;
-            if (angle >= low_deg && angle <= high_deg) {
-                farthest = std::max(farthest, std::min(std::hypot(x, depth), shape.groove_radius));
-            }
-        }
-    }
-    return farthest;
-}
-
-// The farthest from O that a plunge to the stop cut within the directions
-// low_deg..high_deg: a corner's disc reaches farthest along the direction
-// nearest its centre's; the bottom's and the band's columns as above.
-double reach_within(const groove_shape& shape, const stop& at, double low_deg, double high_deg) {
-    const double corner_depth = at.doc - shape.tool_radius;
-    double farthest = -1.0;
-    for (const double corner_x : {at.x - shape.flat_half, at.x + shape.flat_half}) {
-        const double towards =
-            std::clamp(std::atan2(corner_depth, corner_x) / RADIANS_PER_DEGREE, low_deg, high_deg) *
-            RADIANS_PER_DEGREE;
-        farthest = std::max(farthest, corner_reach(shape, corner_x, corner_depth, std::cos(towards),
-                                                   std::sin(towards)));
-    }
-    farthest = std::max(
-        farthest, column_reach_within(shape, at.x, shape.flat_half, at.doc, low_deg, high_deg));
-    return std::max(farthest, column_reach_within(shape, at.x, shape.half_width(), corner_depth,
-                                                  low_deg, high_deg));
-}
 
 // A stop's contact angle from its own flank's wall, in radians (the
 // centre stop's is where the flanks end).
@@ -274,6 +187,12 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
     const bool far_flank = left.angle_deg > QUARTER_TURN_DEG && right.angle_deg > QUARTER_TURN_DEG;
     const double low = std::min(flank_angle(shape, left), flank_angle(shape, right));
     const double high = std::max(flank_angle(shape, left), flank_angle(shape, right));
+    // How far from O a plunge to a stop cut within the gap's directions.
+    const cutter tool = shape.tool();
+    const auto reach_within = [&](const stop& other) {
+        return tool.plunge_reach_within(other.x, other.doc, shape.groove_radius, left.angle_deg,
+                                        right.angle_deg);
+    };
     // Whether no stop past `other` (on the walk toward +x or -x) can reach
     // the points that matter.
     const auto walk_ends = [&](const stop& other, bool toward_plus_x) {
@@ -294,7 +213,7 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
             if (other.x >= 0.0) break;
             continue;
         }
-        if (reach_within(shape, other, left.angle_deg, right.angle_deg) >= inner) {
+        if (reach_within(other) >= inner) {
             stops.push_back(other);
         } else if (walk_ends(other, true)) {
             break;
@@ -307,7 +226,7 @@ std::vector<stop> stops_reaching(const stop_plan& plan, std::uint32_t gap, ridge
             if (other.x <= 0.0) break;
             continue;
         }
-        if (reach_within(shape, other, left.angle_deg, right.angle_deg) >= inner) {
+        if (reach_within(other) >= inner) {
             stops.push_back(other);
         } else if (walk_ends(other, false)) {
             break;

@@ -43,11 +43,6 @@ stop insert_flank_stop(const stop_plan& plan, std::uint32_t index);
 // sqrt(rho^2 - f^2).
 double centre_line_ridge(const groove_shape& shape);
 
-// The farthest distance from O along (cosine, sine) that a plunge of the
-// insert to the stop cut (its corners, its bottom and the band of its
-// width above the corners' centres), or -1 when it cut nothing there.
-double insert_farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine);
-
 // The cusp of the gap between stop gap and gap + 1 of an insert's plan:
 // the highest ridge over the directions between them against every stop
 // whose plunge reaches that far laterally.

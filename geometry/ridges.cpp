@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "geometry/convex.hpp"
+#include "geometry/cutter.hpp"
+#include "geometry/disc_chord.hpp"
+#include "geometry/disc_silhouette.hpp"
+#include "geometry/discs_crossing.hpp"
 #include "geometry/golden_section.hpp"
 #include "geometry/insert_tool.hpp"
 #include "geometry/part_arc.hpp"
@@ -16,8 +20,6 @@ namespace {
 constexpr double QUARTER_TURN_DEG = 90.0;
 constexpr double HALF_TURN_DEG = 180.0;
 
-// Below this a direction's cosine or sine counts as zero.
-constexpr double AXIS_SLACK = 1e-15;
 // A scan of the gap finds the bracket of the highest ridge; a golden
 // section search then closes on it.
 constexpr int SCAN_POINTS = 16;
@@ -34,73 +36,40 @@ constexpr double ALIKE = 1e-13;
 // a disc's silhouette is moved to leave the disc.
 constexpr int SILHOUETTE_NUDGES = 64;
 
-// The farthest distance from O along (cosine, sine) that the stop's disc
-// covers, or -1 when the direction misses it: |s u - c| <= r, u the unit
-// direction.
-double disc_reach(const groove_shape& shape, const stop& at, double cosine, double sine) {
+// The outline forms below are a cutter of one disc's (the nose's): its
+// disc and the band of its width above the disc's centre. A cutter with
+// a flat's gaps are searched over every plunge that reaches them
+// (insert_tool.hpp).
+bool one_disc(const groove_shape& shape) { return shape.tool().disc_count() == 1; }
+
+// The farthest distance from O along (cosine, sine) that the nose's disc
+// at the stop covers, or -1 when the direction misses it.
+double nose_disc_reach(const groove_shape& shape, const stop& at, double cosine, double sine) {
     const double tool = shape.tool_radius;
-    const double centre_depth = at.doc - tool;  // the stop's centre below O
-    const double along = at.x * cosine + centre_depth * sine;
-    const double across = at.x * sine - centre_depth * cosine;
-    const double room = tool * tool - across * across;
-    if (room < 0.0) return -1.0;
-    return std::min(along + std::sqrt(room), shape.groove_radius);
+    return disc_reach(at.x, at.doc - tool, tool, shape.groove_radius, cosine, sine);
 }
 
-// The farthest distance from O along (cosine, sine) inside the stop's band
-// (|s cos - x| <= r, and s sin no deeper than the stop's centre), or -1
-// when the direction misses it.
-double band_reach(const groove_shape& shape, const stop& at, double cosine, double sine) {
+// The farthest distance from O along (cosine, sine) inside the nose's
+// band at the stop (|s cos - x| <= r, and s sin no deeper than the stop's
+// centre), or -1 when the direction misses it.
+double nose_band_reach(const groove_shape& shape, const stop& at, double cosine, double sine) {
     const double tool = shape.tool_radius;
-    const double centre_depth = at.doc - tool;
-    double low = 0.0;
-    double high = shape.groove_radius;
-    if (std::fabs(cosine) < AXIS_SLACK) {
-        if (std::fabs(at.x) > tool) return -1.0;
-    } else {
-        const double first = (at.x - tool) / cosine;
-        const double second = (at.x + tool) / cosine;
-        low = std::max(low, std::min(first, second));
-        high = std::min(high, std::max(first, second));
-    }
-    if (sine > AXIS_SLACK) high = std::min(high, centre_depth / sine);
-    return low <= high ? high : -1.0;
+    return band_reach(shape.groove_radius, at.x, tool, at.doc - tool, cosine, sine);
 }
 
 // The farthest distance from O along (cosine, sine) that a plunge of the
 // stop cut, or -1 when it cut nothing there.
 double farthest_cut(const groove_shape& shape, const stop& at, double cosine, double sine) {
-    if (shape.is_insert()) return insert_farthest_cut(shape, at, cosine, sine);
-    return std::max(disc_reach(shape, at, cosine, sine), band_reach(shape, at, cosine, sine));
+    return shape.tool().plunge_reach(at.x, at.doc, shape.groove_radius, cosine, sine);
 }
 
 // Where the noses of two stops on the centre path cross: on the bisector
 // of their directions, at reach = rho cos a + sqrt(r^2 - rho^2 sin^2 a)
-// from O, a half the angle between them. Worked from the stops' positions:
-// |c1 + c2| = 2 rho cos a and |c2 - c1| = 2 rho sin a.
-struct noses_crossing {
-    bool meet;      // rho sin a <= r
-    double reach;   // the crossing's distance from O
-    double cosine;  // the bisector's direction
-    double sine;
-};
-
-noses_crossing crossing_of(const groove_shape& shape, const stop& left, const stop& right) {
+// from O, a half the angle between them.
+discs_crossing crossing_of(const groove_shape& shape, const stop& left, const stop& right) {
     const double tool = shape.tool_radius;
-    const double left_depth = left.doc - tool;
-    const double right_depth = right.doc - tool;
-    const double sum_x = left.x + right.x;
-    const double sum_depth = left_depth + right_depth;
-    const double apart_x = right.x - left.x;
-    const double apart_depth = right_depth - left_depth;
-    const double twice_along = std::sqrt(sum_x * sum_x + sum_depth * sum_depth);
-    const double room = tool * tool - (apart_x * apart_x + apart_depth * apart_depth) / 4;
-    noses_crossing crossing{room >= 0.0, 0.0, 0.0, 0.0};
-    if (!crossing.meet || !(twice_along > 0.0)) return crossing;
-    crossing.reach = std::min(twice_along / 2 + std::sqrt(room), shape.groove_radius);
-    crossing.cosine = sum_x / twice_along;
-    crossing.sine = sum_depth / twice_along;
-    return crossing;
+    return far_crossing_of_discs(left.x, left.doc - tool, right.x, right.doc - tool, tool,
+                                 shape.groove_radius);
 }
 
 // The gap's own stops and one more either side, for their bands, and how
@@ -185,12 +154,10 @@ vector2 centre_of(const groove_shape& shape, const stop& at) {
 // first of them, and of first when found, is kept in first.
 void meet_side(const groove_shape& shape, const vector2& near, double side, double bottom,
                vector2& first, bool& found) {
-    const double tool = shape.tool_radius;
-    const double off = side - near.x;
-    const double room = tool * tool - off * off;
-    if (room < 0.0) return;
-    const double half = std::sqrt(room);
-    for (const double depth : {near.y + half, near.y - half}) {
+    const upright_crossings crossings =
+        circle_crosses_upright(near.x, near.y, shape.tool_radius, side);
+    if (!crossings.meet) return;
+    for (const double depth : {crossings.high, crossings.low}) {
         const vector2 point{side, depth};
         if (depth > bottom) continue;  // below the band: its disc decides there
         // Leaving the disc along its direction, and past the near stop's.
@@ -223,7 +190,7 @@ bool outline_cusp(const groove_shape& shape, const stop& near, const stop& far, 
     if (beyond != nullptr) {
         meet_side(shape, near_centre, beyond->x + tool, beyond_centre.y, first, crossed);
     }
-    const noses_crossing noses = crossing_of(shape, near, far);
+    const discs_crossing noses = crossing_of(shape, near, far);
     if (noses.meet && noses.reach > 0.0) {
         const vector2 point{noses.cosine, noses.sine};
         if (cross(near_centre, point) > 0.0 && (!crossed || cross(point, first) > 0.0)) {
@@ -232,13 +199,10 @@ bool outline_cusp(const groove_shape& shape, const stop& near, const stop& far, 
         }
     }
     // The near disc's silhouette, where O lies outside it.
-    const double distance =
-        std::sqrt(near_centre.x * near_centre.x + near_centre.y * near_centre.y);
+    const disc_point silhouette = disc_silhouette(near_centre.x, near_centre.y, tool);
     peak.at_silhouette = false;
-    if (distance > tool) {
-        const double along = std::sqrt((distance - tool) * (distance + tool));
-        const vector2 edge{(near_centre.x * along - near_centre.y * tool) / distance,
-                           (near_centre.y * along + near_centre.x * tool) / distance};
+    if (silhouette.found) {
+        const vector2 edge{silhouette.x, silhouette.y};
         if (!crossed || cross(edge, first) > 0.0) {
             first = edge;
             crossed = true;
@@ -299,7 +263,7 @@ bool outline_gap_cusp(const groove_shape& shape, const gap_stops& around, const 
     const double onward = first_flank ? HALF_TURN_DEG : 0.0;
     const auto misses = [&shape, &near](double direction_deg) {
         const double radians = direction_deg * RADIANS_PER_DEGREE;
-        return disc_reach(shape, near, std::cos(radians), std::sin(radians)) < 0.0;
+        return nose_disc_reach(shape, near, std::cos(radians), std::sin(radians)) < 0.0;
     };
     int nudges = 0;
     for (; nudges < SILHOUETTE_NUDGES && misses(found.at_deg); ++nudges) {
@@ -323,13 +287,13 @@ ridge cusp_between(const groove_shape& shape, const gap_stops& around, const sto
                    const stop& right, bool directed = true) {
     const bool bounded = around.surface > 0.0;
     const double in_material = around.surface - CROSSING_MARGIN * shape.groove_radius;
-    const noses_crossing crossing = crossing_of(shape, left, right);
+    const discs_crossing crossing = crossing_of(shape, left, right);
     if (crossing.meet && crossing.reach > 0.0) {
         const double clear = crossing.reach - CROSSING_MARGIN * shape.groove_radius;
         bool alone = !bounded || crossing.reach * crossing.sine >= in_material;
         for (std::uint32_t index = 0; index < around.count && alone; ++index) {
-            alone =
-                band_reach(shape, around.neighbours[index], crossing.cosine, crossing.sine) < clear;
+            alone = nose_band_reach(shape, around.neighbours[index], crossing.cosine,
+                                    crossing.sine) < clear;
         }
         if (alone) {
             return {shape.groove_radius - crossing.reach, (left.angle_deg + right.angle_deg) / 2,
@@ -377,18 +341,18 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 }
 
 double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
-    if (plan.shape.is_insert()) return insert_gap_ridge_along(plan, gap, direction_deg);
+    if (!one_disc(plan.shape)) return insert_gap_ridge_along(plan, gap, direction_deg);
     return ridge_within(plan.shape, stops_around(plan, gap), direction_deg);
 }
 
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
-    if (plan.shape.is_insert()) return insert_gap_cusp(plan, gap);
+    if (!one_disc(plan.shape)) return insert_gap_cusp(plan, gap);
     return cusp_between(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                         stop_at(plan, gap + 1));
 }
 
 ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
-    if (plan.shape.is_insert()) return insert_gap_cusp(plan, gap);
+    if (!one_disc(plan.shape)) return insert_gap_cusp(plan, gap);
     return search_cusp(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                        stop_at(plan, gap + 1));
 }
@@ -451,7 +415,7 @@ private:
 // past the crossing there.
 bool crossing_below_bands(const groove_shape& shape, const gap_stops& around, const stop& left,
                           const stop& right) {
-    const noses_crossing crossing = crossing_of(shape, left, right);
+    const discs_crossing crossing = crossing_of(shape, left, right);
     if (!crossing.meet) return false;
     const double depth = crossing.reach * crossing.sine - CROSSING_MARGIN * shape.groove_radius;
     for (std::uint32_t index = 0; index < around.count; ++index) {
@@ -493,7 +457,7 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     // (A part arc's end gaps, the bands past the centre line and an
     // insert's flat bottom break that.)
     bool shares = plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1 &&
-                  !plan.span.part && !plan.shape.is_insert();
+                  !plan.span.part && one_disc(plan.shape);
     if (shares) {
         // The flank's last gap is tried against the stops a flank of equal
         // steps would have around it, the one a step past it included:
@@ -517,7 +481,7 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
             }
             const ridge found =
                 plan.convex ? convex_gap_cusp(plan, gap)
-                : plan.shape.is_insert()
+                : !one_disc(plan.shape)
                     ? insert_gap_cusp(plan, gap)
                     : cusp_between(plan.shape, around, window.left(), window.right(), false);
             kept_.push_back(found.height);
@@ -563,7 +527,7 @@ double largest_step_for_cusp(const groove_shape& shape, double target) {
 
 std::uint32_t steps_for_cusp(const groove_shape& shape, double target, bool both_flanks,
                              gap_cusps* cusps) {
-    if (shape.is_insert()) return insert_steps_for_cusp(shape, target, both_flanks, cusps);
+    if (!one_disc(shape)) return insert_steps_for_cusp(shape, target, both_flanks, cusps);
     if (flank_lateral_span(shape) == 0.0) return 1;
     // No ridge stands higher than the groove is deep.
     if (target >= shape.groove_radius) return 1;

@@ -74,8 +74,8 @@ stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool
 stop_plan plan_equal_sweep(const groove_shape& shape, std::uint32_t steps) {
     if (steps == 0) steps = 1;
     const bool even = steps % 2 == 0;
-    // An insert's flanks sweep twice its flank's end, the centre stop between.
-    const double sweep = shape.is_insert() ? 2 * flank_end_deg(shape) : HALF_TURN_DEG;
+    // The flanks sweep twice a flank's end (an insert's centre stop between).
+    const double sweep = 2 * flank_end_deg(shape);
     stop_plan plan{shape, step_kind::angular, sweep / steps, steps / 2 + 1, true, even};
     if (flank_lateral_span(shape) == 0.0)
         plan = {shape, step_kind::angular, HALF_TURN_DEG, 1, true, true};

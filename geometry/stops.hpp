@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "geometry/angles.hpp"
+#include "geometry/cutter.hpp"
 #include "geometry/limits.hpp"
 
 namespace geometry {
 
-// The correctly rounded pi / 180, for everything but the groove table's
-// own accumulated walk (cutpath.hpp keeps the table's constant).
-inline constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
 // Linear and angular counts allow this relative slack, so that a step that
 // divides the span in decimal (0.875 / 0.0625) lands on its last stop.
 inline constexpr double STEP_TOLERANCE = 1e-9;
@@ -23,15 +22,17 @@ enum class step_kind : std::uint8_t { linear, angular };
 
 // The tool is a round nose of radius r, or a flat-bottomed insert whose
 // two corners of radius r stand flat_half either side of its middle (a
-// round nose has none). For an insert, rho is the path of a corner's
-// centre and a stop is its middle at the bottom (insert_tool.hpp).
+// round nose has none): its outline is tool() (cutter.hpp). For an
+// insert, rho is the path of a corner's centre and a stop is its middle
+// at the bottom (insert_tool.hpp).
 struct groove_shape {
     double groove_radius;                                               // R
     double tool_radius;                                                 // r: the nose, or a corner
     double flat_half = 0.0;                                             // half the flat bottom
     double path_radius() const { return groove_radius - tool_radius; }  // rho = R - r
-    double half_width() const { return tool_radius + flat_half; }       // half the tool's width
-    bool is_insert() const { return flat_half > 0.0; }
+    cutter tool() const { return {tool_radius, flat_half}; }
+    double half_width() const { return tool().half_width(); }  // half the tool's width
+    bool is_insert() const { return tool().has_flat(); }
 };
 
 // A part arc: the groove from from_deg to to_deg alone, cut as one sweep
