@@ -635,7 +635,10 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
         cut_off ? tool.planned_contact_at(start_z) : tool.contact_doc_at(start_z, first_cuts);
     const double begin_doc = tool.doc_of(pass.start.x);
     const double contact = std::min(met.depth, begin_doc);
-    const double entry = tool.entry_x(contact, met.on_stock && met.depth <= begin_doc);
+    // Stock met no higher than the start (the nose where a stop cut, on
+    // the edges of that cut) stands above nothing the pass takes.
+    const double entry =
+        tool.entry_x(contact, met.on_stock && met.depth < begin_doc - NOTHING_LEFT);
     if (tool.deeper(entry, tool.clearance_x())) tool.rapid_x(entry);
     const double air = std::max(contact - tool.doc_of(entry), 0.0);
     tool.feed_x(pass.start.x, air, move_kind::finish);

@@ -56,9 +56,6 @@ EXCLUDED = [
     Exclusion("found by this checker, to be mended: the rapids to and from the tool-change place of --index "
               "are left out of the header's cycle time (1 to 3 s short)", "time",
               "plans with --index", lambda p: "index" in p),
-    Exclusion("found by this checker, to be mended: a round nose's plunges (--strategy plunge) fed from up to "
-              "5% of the nose's diameter above where each first meets material", "air",
-              "round noses with --strategy plunge", lambda p: "d" in p and p.get("strategy") == "plunge"),
 ]
 
 

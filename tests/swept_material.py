@@ -105,6 +105,21 @@ class Material:
         self.top = [top_of(z) for z in self.z]
         self.raw = list(self.top)  # the stock as it stood before the program
         self.eps = eps
+        # The stock's top at any z, and where it steps (a face, the level
+        # beyond a form's end), found between the columns it parts: a
+        # first contact may fall on such an edge.
+        self.top_of = top_of
+        self.edges = []
+        for j in range(count - 1):
+            if self.top[j] != self.top[j + 1]:
+                low, high = self.z[j], self.z[j + 1]
+                for _ in range(60):
+                    middle = (low + high) / 2
+                    if top_of(middle) == self.top[j]:
+                        low = middle
+                    else:
+                        high = middle
+                self.edges.append((low + high) / 2)
 
     def columns(self, z_low, z_high):
         first = max(0, int(math.ceil((z_low - self.z0) / self.step)))
@@ -185,6 +200,11 @@ class Simulation:
         # where they meet it).
         self.raw_entries = 0
         self.last_kind = "rapid"
+        # The feeds so far by stretches of z, for the material's top
+        # between the columns: each its low_at, its z span and the places
+        # where its lowest point jumps or turns (a band's sides).
+        self.swept = {}
+        self.bucket = 2 * tool.reach() + material.step
 
     def play(self, move, index):
         kind = move["kind"]
@@ -204,6 +224,7 @@ class Simulation:
             self.feed_length += length
             if a[0] == b[0] and b[1] < a[1]:
                 air, raw = self._plunge(a, b)
+                self._keep(a, b)
                 self.air += air
                 self.plunge_air += air
                 self.plunge_length += length
@@ -217,6 +238,7 @@ class Simulation:
                 low_at, z_low, z_high = straight_low(self.tool, p, q)
                 if self.material.sweep(low_at, z_low, z_high) <= self.material.eps:
                     self.air += length / count
+            self._keep(a, b)
             return
         centre, radius, start, sweep = move["centre"], move["radius"], move["angle"], move["sweep"]
         length = abs(sweep) * radius
@@ -227,20 +249,65 @@ class Simulation:
                                                sweep / count)
             if self.material.sweep(low_at, z_low, z_high) <= self.material.eps:
                 self.air += length / count
+            self._keep_piece(low_at, z_low, z_high, [z_low, z_high])
+
+    def _keep(self, a, b):
+        """Keeps a straight feed's sweep, with the sides of its flat and
+        of its disc at each end."""
+        low_at, z_low, z_high = straight_low(self.tool, a, b)
+        f, rho = self.tool.f, self.tool.rho
+        edges = {z + side for z in (a[0], b[0]) for side in (-f - rho, -f, f, f + rho)}
+        self._keep_piece(low_at, z_low, z_high, sorted(edges))
+
+    def _keep_piece(self, low_at, z_low, z_high, edges):
+        piece = (low_at, z_low, z_high, edges)
+        for k in range(int(math.floor(z_low / self.bucket)), int(math.floor(z_high / self.bucket)) + 1):
+            self.swept.setdefault(k, []).append(piece)
+
+    def _pieces(self, z_low, z_high):
+        seen = {}
+        for k in range(int(math.floor(z_low / self.bucket)), int(math.floor(z_high / self.bucket)) + 1):
+            for piece in self.swept.get(k, ()):
+                if piece[2] >= z_low and piece[1] <= z_high:
+                    seen[id(piece)] = piece
+        return list(seen.values())
 
     def _plunge(self, a, b):
         """A straight plunge: its air is the way down to where the outline
-        first meets material; and whether that is the raw stock."""
+        first meets material; and whether that is the raw stock. The
+        columns give the material's top at their places; where it jumps
+        between them (a band's side beside a rim narrower than a column's
+        step, a face, a level's edge) it is worked out there from the
+        sweeps so far, just on each side of the jump."""
         tool, material = self.tool, self.material
+        reach = tool.reach()
+        z_low, z_high = a[0] - reach, a[0] + reach
         contact, raw = -INF, False
-        for j in material.columns(a[0] - tool.reach(), a[0] + tool.reach()):
+        for j in material.columns(z_low, z_high):
             below = tool.profile(material.z[j] - a[0])
             if below is not None and material.top[j] + below > contact:
                 contact = material.top[j] + below
                 raw = material.top[j] >= material.raw[j] - material.eps
+        pieces = self._pieces(z_low, z_high)
+        edges = {z for piece in pieces for z in piece[3] if z_low <= z <= z_high}
+        edges.update(z for z in material.edges if z_low <= z <= z_high)
+        nudge = 1e-9 * max(1.0, reach)
+        for edge in edges:
+            for z in (edge - nudge, edge + nudge):
+                below = tool.profile(z - a[0])
+                if below is None:
+                    continue
+                stock = material.top_of(z)
+                top = stock
+                for low_at, low, high, _ in pieces:
+                    if low <= z <= high:
+                        top = min(top, low_at(z))
+                if top + below > contact:
+                    contact = top + below
+                    raw = top >= stock - material.eps
         low_at, z_low, z_high = straight_low(tool, a, b)
-        removed = material.sweep(low_at, z_low, z_high)
-        if removed <= material.eps:
+        material.sweep(low_at, z_low, z_high)
+        if contact <= b[1] + material.eps:
             return a[1] - b[1], False
         return min(max(a[1] - contact, 0.0), a[1] - b[1]), raw
 

@@ -38,14 +38,35 @@ check(abs(run.plunge_air - 0.05) < EXACT, f"the plunge's air is the 0.05 above t
 check(run.raw_entries == 1 and run.plunge_entries == 1, "the plunge first meets the raw stock")
 check(not run.crashes, "the rapid above the stock cuts nothing")
 
-# The same nose beside the first plunge meets what it cut: no raw stock,
-# its air down to the first plunge's circle.
+# The same nose beside the first plunge first meets the raw stock at the
+# side of the first plunge's band, 0.15 from its centre.
 run.play(dict(kind="rapid", start=(0.0, 0.3), end=(0.1, 0.3)), 2)
-contact = max(top + math.sqrt(max(0.25 ** 2 - (z - 0.1) ** 2, 0.0))
-              for z, top in zip(material.z, material.top) if abs(z - 0.1) <= 0.25)
+contact = math.sqrt(0.25 ** 2 - 0.15 ** 2)
 run.play(dict(kind="feed", start=(0.1, 0.3), end=(0.1, -0.6)), 3)
 check(run.raw_entries == 2, "beside the first plunge it still meets raw stock at its outer side")
-check(abs(run.plunge_air - 0.05 - (0.3 - contact)) < EXACT, "the second plunge's air is to its first contact")
+check(abs(run.plunge_air - 0.05 - (0.3 - contact)) < 1e-7, "the second plunge's air is to its first contact")
+
+# A plunge beside a cut, closer than the columns' step: the rim of raw stock
+# it meets (0.004 wide) holds no column, yet the nose first meets the
+# rim's edge, where the first plunge's band ends, and that is raw stock.
+material = flat_stock()
+run = simulation(material, nose)
+run.play(dict(kind="feed", start=(0.0, 0.3), end=(0.0, -0.5)), 0)
+run.play(dict(kind="rapid", start=(0.0, 0.3), end=(-0.004, 0.3)), 1)
+run.play(dict(kind="feed", start=(-0.004, 0.3), end=(-0.004, -0.5)), 2)
+edge = math.sqrt(0.25 ** 2 - 0.246 ** 2)
+check(abs(run.plunge_air - 0.05 - (0.3 - edge)) < 1e-7,
+      f"a plunge beside a cut is fed down to the rim's edge ({0.35 - edge:.6f}), not {run.plunge_air:.6f}")
+check(run.raw_entries == 2, "the rim's edge is raw stock")
+
+# The stock's own edge between two columns: a level 0.1 lower from z 0.105
+# on, met by a nose at 0.2 first at that edge.
+material = sm.Material(-2.0, 2.0, 0.01, lambda z: 0.0 if z < 0.105 else -0.1, eps=1e-9)
+run = simulation(material, nose)
+run.play(dict(kind="feed", start=(0.2, 0.3), end=(0.2, -0.5)), 0)
+edge = math.sqrt(0.25 ** 2 - 0.095 ** 2)
+check(abs(run.plunge_air - (0.3 - edge)) < 1e-7,
+      f"a nose over a level's edge is fed down to that edge ({0.3 - edge:.6f}), not {run.plunge_air:.6f}")
 
 # A flat insert 0.4 wide with corners of 0.05: a plunge clears the flat and
 # the corners' circles.
