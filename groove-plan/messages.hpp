@@ -38,27 +38,25 @@ inline constexpr char NOT_POSITIVE[] = "%s %s: must be a finite number above 0";
 inline constexpr char NOT_FINITE[] = "%s %s: must be a finite number";
 inline constexpr char NEGATIVE[] = "%s %s: must be a finite number of 0 or more";
 inline constexpr char TOO_LARGE[] = "%s %s: must be below " GROOVE_SIZE_LIMIT_TEXT;
-inline constexpr char BAD_DECIMALS[] = "%s %s: must be a whole number from 0 to 9";
 inline constexpr char NOT_WHOLE[] = "%s %s: must be a whole number from %ld to %ld";
-inline constexpr char TWO_FEEDS[] = "--feed and --feed-per-min: give one of them";
-inline constexpr char TWO_TOOLS[] = "--tool and --insert: give one of them";
-inline constexpr char CORNER_NEEDS_INSERT[] = "--corner %s: needs --insert W";
+// Two options of which one may be given.
+inline constexpr char GIVE_ONE[] = "%s and %s: give one of them";
+inline constexpr char CORNER_NEEDS_INSERT[] = "%s %s: needs --insert W";
 inline constexpr char CORNER_ABOVE_HALF_WIDTH[] =
     "--corner %s: above half the insert's width (--insert %s)";
 inline constexpr char INSERT_NOT_CONVEX[] =
     "--insert %s: a convex form (--shape convex, --ball) is planned for a round nose (--tool) only";
 inline constexpr char INSERT_NOT_WITH_SPAN[] =
     "--insert %s: a part arc (--from-deg, --to-deg) is planned for a round nose (--tool) only";
-inline constexpr char TWO_SPEEDS[] = "--rpm and --css: give one of them";
 inline constexpr char G1_FEED[] =
     "--feed %s: --dialect g1 feeds per minute only: give --feed-per-min F";
 inline constexpr char G1_NEEDS_FEED_PER_MIN[] =
     "--dialect g1: feeds per minute only: give --feed-per-min F";
 inline constexpr char FEED_TOO_HIGH[] =
-    "--feed %s: above %s per revolution (--feed is per revolution: give --feed-per-min F for a "
+    "%s %s: above %s per revolution (--feed is per revolution: give --feed-per-min F for a "
     "feed per minute)";
-inline constexpr char CSS_NEEDS_MAX[] = "--css %s: needs --max-rpm N, the spindle's limit";
-inline constexpr char MAX_RPM_NEEDS_CSS[] = "--max-rpm %s: needs --css";
+inline constexpr char CSS_NEEDS_MAX[] = "%s %s: needs --max-rpm N, the spindle's limit";
+inline constexpr char MAX_RPM_NEEDS_CSS[] = "%s %s: needs --css";
 inline constexpr char BORE_NEEDS_FACE[] =
     "--bore %s: -f gcode needs --face Z, the Z of the part's face";
 inline constexpr char TOO_MANY_DECIMALS[] = "--decimals %s: --dialect %s takes at most %d in %s";
@@ -94,7 +92,7 @@ inline constexpr char INSERT_DECIMALS[] =
     "--decimals %d: -f gcode of an insert (--insert) needs at least %d in %s";
 inline constexpr char NO_SPAN_ROUGHING[] =
     "%s %s: a part arc is cut a plunge per stop, without roughing";
-inline constexpr char NECK_NEEDS_BALL[] = "--neck %s: needs --ball D, the ball it is the stem of";
+inline constexpr char NECK_NEEDS_BALL[] = "%s %s: needs --ball D, the ball it is the stem of";
 inline constexpr char BALL_IS_CONVEX[] = "--shape %s: --ball D turns a convex form";
 inline constexpr char CONVEX_NO_CHORDS[] =
     "--dialect g1: at %d decimals no chords on the grid keep the convex form's finish within "
@@ -127,8 +125,7 @@ inline constexpr char NOT_WITH_BALL[] =
     "centre) and the arc (the free end round to the neck)";
 inline constexpr char COUNT_NEEDS_PITCH[] =
     "--count %s: several grooves need --pitch P, their distance along Z";
-inline constexpr char PITCH_NEEDS_COUNT[] = "--pitch %s: needs --count N, how many grooves";
-inline constexpr char OD_AND_BORE[] = "--od and --bore: give one of them";
+inline constexpr char PITCH_NEEDS_COUNT[] = "%s %s: needs --count N, how many grooves";
 inline constexpr char NEEDS_PLACEMENT[] = "%s %s: needs --od or --bore";
 inline constexpr char NOT_FOR_FORMAT[] = "%s %s: cannot be honoured by -f %s";
 inline constexpr char GCODE_NEEDS_PLACEMENT[] = "-f gcode: needs --od or --bore";
@@ -819,9 +816,9 @@ inline constexpr char STRATEGY_FOR_PART_ARC[] =
     "plunge, its default)";
 inline constexpr char NEEDS_ROUGH_FINISH[] = "%s %s: needs --strategy rough-finish";
 inline constexpr char FINISH_FEED_TOO_HIGH[] =
-    "--finish-feed %s: above %s per revolution (the feeds are per revolution: give "
+    "%s %s: above %s per revolution (the feeds are per revolution: give "
     "--feed-per-min F, and --finish-feed per minute, for feeds per minute)";
-inline constexpr char RETRACT_NEEDS_PECK[] = "--peck-retract %s: needs --peck";
+inline constexpr char RETRACT_NEEDS_PECK[] = "%s %s: needs --peck";
 inline constexpr char STEPOVER_TOO_WIDE[] =
     "--stepover %g: wider than the tool's nose (diameter %g); give at most %g";
 inline constexpr char STEPOVER_ABOVE_FLAT[] =

@@ -26,7 +26,8 @@ using geometry::SIZE_LIMIT;
 constexpr int MAX_DECIMALS = 9;
 constexpr std::size_t LINE_SIZE = REFUSAL_SIZE;
 
-enum class number_rule : std::uint8_t { none, positive, non_negative, finite };
+// What a number must be; a half turn's is an angle from 0 to 180 degrees.
+enum class number_rule : std::uint8_t { none, positive, non_negative, finite, half_turn };
 
 // Every option, in the order --help lists them.
 enum class option : std::uint8_t {
@@ -91,8 +92,20 @@ enum class option : std::uint8_t {
 };
 constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(option::count);
 
-// A pair takes two values (--index X Z).
-enum class value_kind : std::uint8_t { flag, value, word, pair };
+constexpr int MOST_RPM = 99999;
+constexpr int MOST_GROOVES = 1000;
+constexpr int FEWEST_PART_ARC_DECIMALS_INCH = 3;
+constexpr int FEWEST_PART_ARC_DECIMALS_MM = 2;
+constexpr int MOST_TOOL = 99;
+constexpr int MOST_PROGRAM = 9999;
+// The decimals a Fanuc-type control reads (and a control without arcs is
+// given no more).
+constexpr int MOST_FANUC_DECIMALS_INCH = 4;
+constexpr int MOST_FANUC_DECIMALS_MM = 3;
+
+// A number (by its rule), a whole number (in its range), one of its words,
+// a pair of numbers (--index X Z), a flag or a file name.
+enum class value_kind : std::uint8_t { flag, number, whole, word, pair, file };
 
 constexpr unsigned bit(output_format format) { return 1U << static_cast<unsigned>(format); }
 constexpr unsigned ALL_FORMATS = bit(output_format::table) | bit(output_format::csv) |
@@ -108,81 +121,286 @@ constexpr unsigned TIMED = bit(output_format::table) | bit(output_format::svg) |
 // How the program cuts: the table, the picture and the CSV show it too.
 constexpr unsigned CUTTING = TIMED | bit(output_format::csv);
 
-// One option: how CLI11 registers it, how its value is read, which formats
-// honour it and whether it needs a placement.
-struct option_spec {
-    const char* names;      // as CLI11 takes them: "-R,--radius"
-    const char* name;       // the long name, as messages and CLI11's count give it
-    const char* type_name;  // the value's name in the help (nullptr for a flag)
-    const char* words;      // a word's choices, comma separated, the first the default
-    const char* help;
-    const char* harmless;  // a value every format takes (nullptr: none)
-    unsigned formats;      // the formats that honour it given
-    option id;
-    value_kind kind;
-    number_rule rule;  // a number's, read where it is mapped
-    bool needs_placement;
+constexpr unsigned bit(gcode_dialect dialect) { return 1U << static_cast<unsigned>(dialect); }
+constexpr unsigned ALL_DIALECTS =
+    bit(gcode_dialect::fanuc) | bit(gcode_dialect::linuxcnc) | bit(gcode_dialect::g1);
+constexpr unsigned FANUC_ONLY = bit(gcode_dialect::fanuc);
+// A control without arcs calls no tool and keeps no work offsets or
+// surface speed.
+constexpr unsigned WITH_ARCS = ALL_DIALECTS & ~bit(gcode_dialect::g1);
+
+// Options of which at most one may be given, each group with its refusal
+// ("%s and %s": the first two given, in the order of the rows).
+enum class choice : std::uint8_t { none, stepping, tool, placement, feed, speed, count };
+constexpr const char* choice_refusal(choice group) {
+    return group == choice::stepping ? text::TWO_STEPPINGS : text::GIVE_ONE;
+}
+
+// One option's value as read: given, or its row's default.
+struct option_value {
+    const std::string& text;  // as given (a pair's two, a blank between), or the default's
+    bool given;
+    double number;  // a number's, or a pair's first
+    double second;  // a pair's second
+    int whole;      // a whole number's
+    unsigned word;  // a word's place among its row's words
 };
+
+// Sets the fields of the plan's options that one option gives.
+using mapper = void (*)(plan_options&, const option_value&);
+
+// A default by the units: the text as it would be typed.
+struct unit_defaults {
+    const char* inch;
+    const char* mm;
+};
+
+// A number's largest by the units (nullptr: none), and its refusal
+// ("%s %s: ... %s": the option's name, its value and the largest).
+struct unit_limit {
+    unit_defaults most{};
+    const char* refusal = nullptr;
+};
+
+// An option that needs another given, and its refusal ("%s %s": its name
+// and value).
+struct requirement {
+    const char* refusal = nullptr;
+    option other = option::count;  // count: none
+};
+
+// One option: how CLI11 registers it, how its value is read and what it
+// sets, which formats and dialects honour it, and what it needs or
+// excludes. The rules that join options otherwise are the map_ functions'.
+struct option_spec {
+    const char* names = nullptr;      // as CLI11 takes them: "-R,--radius"
+    const char* type_name = nullptr;  // the value's name in the help (nullptr for a flag)
+    const char* words = nullptr;  // a word's choices, comma separated, the first CLI11's default
+    const char* help = nullptr;
+    option id = option::count;
+    value_kind kind = value_kind::flag;
+    number_rule rule = number_rule::none;
+    bool needs_placement = false;  // --od or --bore
+    int lowest = 0;                // a whole number's range
+    int highest = 0;
+    unsigned formats = ALL_FORMATS;    // the formats that honour it given
+    unsigned dialects = ALL_DIALECTS;  // the G-code dialects that honour it given
+    choice one_of = choice::none;
+    unit_defaults defaults{};        // mapped when the option is not given (nullptr: none)
+    unit_limit most{};               // a number's largest
+    requirement needs{};             // another option it needs given
+    const char* harmless = nullptr;  // a value every format takes (nullptr: none)
+    mapper set = nullptr;
+};
+
+// The stepping options each set the step and how it is taken.
+template <stepping step_by>
+void set_step(plan_options& o, const option_value& v) {
+    o.step_by = step_by;
+    o.step = v.number;
+    o.step_text = v.text;
+    o.step_given = v.given;
+}
+
+// A word's place names the enumerator of the same place.
+template <typename Choice>
+constexpr Choice chosen(const option_value& v) {
+    return static_cast<Choice>(v.word);
+}
+
+constexpr auto positive = number_rule::positive;
+constexpr auto non_negative = number_rule::non_negative;
+constexpr auto finite = number_rule::finite;
+constexpr auto number = value_kind::number;
+constexpr auto whole = value_kind::whole;
+constexpr auto word = value_kind::word;
+constexpr auto flag = value_kind::flag;
+// Short names for the table's mappers, one a line.
+using o_t = plan_options;
+using v_t = option_value;
 
 // clang-format off
 constexpr option_spec OPTIONS[] = {
-    {"-R,--radius", "--radius", "R", nullptr, text::HELP_RADIUS, nullptr, ALL_FORMATS, option::radius, value_kind::value, number_rule::positive, false},
-    {"-d,--tool", "--tool", "D", nullptr, text::HELP_TOOL, nullptr, ALL_FORMATS, option::tool, value_kind::value, number_rule::positive, false},
-    {"--insert", "--insert", "W", nullptr, text::HELP_INSERT, nullptr, ALL_BUT_CUTPATH, option::insert, value_kind::value, number_rule::positive, false},
-    {"--corner", "--corner", "C", nullptr, text::HELP_CORNER, nullptr, ALL_BUT_CUTPATH, option::corner, value_kind::value, number_rule::positive, false},
-    {"-u,--units", "--units", "UNITS", "in,mm", text::HELP_UNITS, "in", ALL_BUT_CUTPATH, option::units, value_kind::word, number_rule::none, false},
-    {"--step-x", "--step-x", "DX", nullptr, text::HELP_STEP_X, nullptr, ALL_FORMATS, option::step_x, value_kind::value, number_rule::positive, false},
-    {"--step-deg", "--step-deg", "A", nullptr, text::HELP_STEP_DEG, nullptr, ALL_FORMATS, option::step_deg, value_kind::value, number_rule::positive, false},
-    {"--cusp", "--cusp", "H", nullptr, text::HELP_CUSP, nullptr, ALL_BUT_CUTPATH, option::cusp, value_kind::value, number_rule::positive, false},
-    {"--max-cut", "--max-cut", "S", nullptr, text::HELP_MAX_CUT, nullptr, ALL_BUT_CUTPATH, option::max_cut, value_kind::value, number_rule::positive, false},
-    {"--fit", "--fit", nullptr, nullptr, text::HELP_FIT, nullptr, ALL_BUT_CUTPATH, option::fit, value_kind::flag, number_rule::none, false},
-    {"--flanks", "--flanks", "FLANKS", "one,both", text::HELP_FLANKS, "one", ALL_BUT_CUTPATH, option::flanks, value_kind::word, number_rule::none, false},
-    {"--from-deg", "--from-deg", "A", nullptr, text::HELP_FROM_DEG, nullptr, PART_ARC_FORMATS, option::from_deg, value_kind::value, number_rule::finite, false},
-    {"--to-deg", "--to-deg", "B", nullptr, text::HELP_TO_DEG, nullptr, PART_ARC_FORMATS, option::to_deg, value_kind::value, number_rule::finite, false},
-    {"--shape", "--shape", "SHAPE", "groove,convex", text::HELP_SHAPE, "groove", ALL_BUT_CUTPATH, option::shape, value_kind::word, number_rule::none, false},
-    {"--ball", "--ball", "D", nullptr, text::HELP_BALL, nullptr, ALL_BUT_CUTPATH, option::ball, value_kind::value, number_rule::positive, false},
-    {"--neck", "--neck", "N", nullptr, text::HELP_NECK, nullptr, ALL_BUT_CUTPATH, option::neck, value_kind::value, number_rule::positive, false},
-    {"--count", "--count", "N", nullptr, text::HELP_COUNT, nullptr, ALL_BUT_CUTPATH, option::groove_count, value_kind::value, number_rule::none, false},
-    {"--pitch", "--pitch", "P", nullptr, text::HELP_PITCH, nullptr, ALL_BUT_CUTPATH, option::pitch, value_kind::value, number_rule::finite, false},
-    {"--od", "--od", "D", nullptr, text::HELP_OD, nullptr, ALL_BUT_CUTPATH, option::od, value_kind::value, number_rule::positive, false},
-    {"--bore", "--bore", "D", nullptr, text::HELP_BORE, nullptr, ALL_BUT_CUTPATH, option::bore, value_kind::value, number_rule::positive, false},
-    {"--centre-depth", "--centre-depth", "C", nullptr, text::HELP_CENTRE_DEPTH, nullptr, ALL_BUT_CUTPATH, option::centre_depth, value_kind::value, number_rule::non_negative, true},
-    {"--zc", "--zc", "Z", nullptr, text::HELP_ZC, nullptr, ALL_BUT_CUTPATH, option::zc, value_kind::value, number_rule::finite, true},
-    {"--zref", "--zref", "POINT", "centre,left,right", text::HELP_ZREF, nullptr, ALL_BUT_CUTPATH, option::zref, value_kind::word, number_rule::none, true},
-    {"--dial", "--dial", "DIAL", "diameter,radius", text::HELP_DIAL, nullptr, TABLES, option::dial, value_kind::word, number_rule::none, true},
-    {"-f,--format", "--format", "FORMAT", "table,csv,gcode,svg,cutpath,dxf", text::HELP_FORMAT, nullptr, ALL_FORMATS, option::format, value_kind::word, number_rule::none, false},
-    {"-o,--output", "--output", "FILE", nullptr, text::HELP_OUTPUT, nullptr, ALL_FORMATS, option::output, value_kind::value, number_rule::none, false},
-    {"--force", "--force", nullptr, nullptr, text::HELP_FORCE, nullptr, ALL_FORMATS, option::force, value_kind::flag, number_rule::none, false},
-    {"--decimals", "--decimals", "N", nullptr, text::HELP_DECIMALS, nullptr, ALL_BUT_CUTPATH, option::decimals, value_kind::value, number_rule::none, false},
-    {"--dialect", "--dialect", "DIALECT", "fanuc,linuxcnc,g1", text::HELP_DIALECT, nullptr, GCODE_ONLY, option::dialect, value_kind::word, number_rule::none, false},
-    {"--feed", "--feed", "F", nullptr, text::HELP_FEED, nullptr, TIMED, option::feed, value_kind::value, number_rule::positive, true},
-    {"--feed-per-min", "--feed-per-min", "F", nullptr, text::HELP_FEED_PER_MIN, nullptr, TIMED, option::feed_per_minute, value_kind::value, number_rule::positive, true},
-    {"--rpm", "--rpm", "N", nullptr, text::HELP_RPM, nullptr, TIMED, option::rpm, value_kind::value, number_rule::none, true},
-    {"--css", "--css", "V", nullptr, text::HELP_CSS, nullptr, TIMED, option::css, value_kind::value, number_rule::none, true},
-    {"--max-rpm", "--max-rpm", "N", nullptr, text::HELP_MAX_RPM, nullptr, TIMED, option::max_rpm, value_kind::value, number_rule::none, true},
-    {"--spindle", "--spindle", "DIRECTION", "cw,ccw", text::HELP_SPINDLE, nullptr, GCODE_ONLY, option::spindle, value_kind::word, number_rule::none, false},
-    {"--tool-number", "--tool-number", "N", nullptr, text::HELP_TOOL_NUMBER, nullptr, GCODE_ONLY, option::tool_number, value_kind::value, number_rule::none, false},
-    {"--coolant", "--coolant", "COOLANT", "off,flood,mist", text::HELP_COOLANT, nullptr, GCODE_ONLY, option::coolant, value_kind::word, number_rule::none, false},
-    {"--program-number", "--program-number", "N", nullptr, text::HELP_PROGRAM_NUMBER, nullptr, GCODE_ONLY, option::program_number, value_kind::value, number_rule::none, false},
-    {"--end", "--end", "END", "home,stay", text::HELP_END, nullptr, GCODE_ONLY, option::end, value_kind::word, number_rule::none, false},
-    {"--index", "--index", "X Z", nullptr, text::HELP_INDEX, nullptr, GCODE_ONLY, option::index, value_kind::pair, number_rule::finite, false},
-    {"--work-offset", "--work-offset", "OFFSET", "G54,G55,G56,G57,G58,G59", text::HELP_WORK_OFFSET, nullptr, GCODE_ONLY, option::work_offset, value_kind::word, number_rule::none, false},
-    {"--optional-stop", "--optional-stop", nullptr, nullptr, text::HELP_OPTIONAL_STOP, nullptr, GCODE_ONLY, option::optional_stop, value_kind::flag, number_rule::none, false},
-    {"--face", "--face", "Z", nullptr, text::HELP_FACE, nullptr, TIMED, option::face, value_kind::value, number_rule::finite, true},
-    {"--stock", "--stock", "D", nullptr, text::HELP_STOCK, nullptr, TIMED, option::stock, value_kind::value, number_rule::positive, true},
-    {"--reach", "--reach", "L", nullptr, text::HELP_REACH, nullptr, TIMED, option::reach, value_kind::value, number_rule::positive, true},
-    {"--clearance", "--clearance", "C", nullptr, text::HELP_CLEARANCE, nullptr, TIMED, option::clearance, value_kind::value, number_rule::positive, true},
-    {"--rapid", "--rapid", "R", nullptr, text::HELP_RAPID, nullptr, TIMED, option::rapid, value_kind::value, number_rule::positive, true},
-    {"--finish", "--finish", "FINISH", "arc,none", text::HELP_FINISH, nullptr, TIMED, option::finish, value_kind::word, number_rule::none, true},
-    {"--strategy", "--strategy", "STRATEGY", "plunge,rough-finish", text::HELP_STRATEGY, nullptr, CUTTING, option::strategy, value_kind::word, number_rule::none, false},
-    {"--stepover", "--stepover", "S", nullptr, text::HELP_STEPOVER, nullptr, CUTTING, option::stepover, value_kind::value, number_rule::positive, true},
-    {"--allowance", "--allowance", "A", nullptr, text::HELP_ALLOWANCE, nullptr, CUTTING, option::allowance, value_kind::value, number_rule::non_negative, true},
-    {"--peck", "--peck", "P", nullptr, text::HELP_PECK, nullptr, CUTTING, option::peck, value_kind::value, number_rule::positive, true},
-    {"--peck-retract", "--peck-retract", "Q", nullptr, text::HELP_PECK_RETRACT, nullptr, CUTTING, option::peck_retract, value_kind::value, number_rule::positive, true},
-    {"--dwell", "--dwell", "T", nullptr, text::HELP_DWELL, nullptr, CUTTING, option::dwell, value_kind::value, number_rule::non_negative, true},
-    {"--approach", "--approach", "G", nullptr, text::HELP_APPROACH, nullptr, CUTTING, option::approach, value_kind::value, number_rule::non_negative, true},
-    {"--finish-feed", "--finish-feed", "F", nullptr, text::HELP_FINISH_FEED, nullptr, CUTTING, option::finish_feed, value_kind::value, number_rule::positive, true},
-    {"--max-finish", "--max-finish", "M", nullptr, text::HELP_MAX_FINISH, nullptr, CUTTING, option::max_finish, value_kind::value, number_rule::positive, true},
+    {.names = "-R,--radius", .type_name = "R", .help = text::HELP_RADIUS, .id = option::radius, .kind = number, .rule = positive,
+     .defaults = {"1", "25"},
+     .set = [](o_t& o, const v_t& v) { o.groove_radius = v.number; o.radius_text = v.text; }},
+    {.names = "-d,--tool", .type_name = "D", .help = text::HELP_TOOL, .id = option::tool, .kind = number, .rule = positive,
+     .one_of = choice::tool, .defaults = {"0.25", "6"},
+     .set = [](o_t& o, const v_t& v) { o.tool_diameter = v.number; o.tool_text = v.text; }},
+    {.names = "--insert", .type_name = "W", .help = text::HELP_INSERT, .id = option::insert, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .one_of = choice::tool,
+     .set = [](o_t& o, const v_t& v) { o.tool_diameter = v.number; o.tool_text = v.text; }},
+    {.names = "--corner", .type_name = "C", .help = text::HELP_CORNER, .id = option::corner, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .defaults = {"0.008", "0.2"}, .needs = {text::CORNER_NEEDS_INSERT, option::insert},
+     .set = [](o_t& o, const v_t& v) { o.corner_radius = v.number; o.corner_text = v.text; }},
+    {.names = "-u,--units", .type_name = "UNITS", .words = "in,mm", .help = text::HELP_UNITS, .id = option::units, .kind = word,
+     .formats = ALL_BUT_CUTPATH, .harmless = "in",
+     .set = [](o_t& o, const v_t& v) { o.unit = chosen<length_unit>(v); }},
+    {.names = "--step-x", .type_name = "DX", .help = text::HELP_STEP_X, .id = option::step_x, .kind = number, .rule = positive,
+     .one_of = choice::stepping,
+     .set = set_step<stepping::step_x>},
+    // Without a step given, 5 degree steps.
+    {.names = "--step-deg", .type_name = "A", .help = text::HELP_STEP_DEG, .id = option::step_deg, .kind = number, .rule = positive,
+     .one_of = choice::stepping, .defaults = {"5", "5"},
+     .set = set_step<stepping::step_deg>},
+    {.names = "--cusp", .type_name = "H", .help = text::HELP_CUSP, .id = option::cusp, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .one_of = choice::stepping,
+     .set = set_step<stepping::cusp>},
+    {.names = "--max-cut", .type_name = "S", .help = text::HELP_MAX_CUT, .id = option::max_cut, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .one_of = choice::stepping,
+     .set = set_step<stepping::max_cut>},
+    {.names = "--fit", .help = text::HELP_FIT, .id = option::fit, .kind = flag, .formats = ALL_BUT_CUTPATH,
+     .set = [](o_t& o, const v_t&) { o.fit = true; }},
+    {.names = "--flanks", .type_name = "FLANKS", .words = "one,both", .help = text::HELP_FLANKS, .id = option::flanks, .kind = word,
+     .formats = ALL_BUT_CUTPATH, .harmless = "one",
+     .set = [](o_t& o, const v_t& v) { o.both_flanks = v.word == 1; }},
+    {.names = "--from-deg", .type_name = "A", .help = text::HELP_FROM_DEG, .id = option::from_deg, .kind = number,
+     .rule = number_rule::half_turn, .formats = PART_ARC_FORMATS, .needs = {text::SPAN_NEEDS_BOTH, option::to_deg},
+     .set = [](o_t& o, const v_t& v) { o.span.part = true; o.span.from_deg = v.number; }},
+    {.names = "--to-deg", .type_name = "B", .help = text::HELP_TO_DEG, .id = option::to_deg, .kind = number,
+     .rule = number_rule::half_turn, .formats = PART_ARC_FORMATS, .needs = {text::SPAN_NEEDS_BOTH, option::from_deg},
+     .set = [](o_t& o, const v_t& v) { o.span.part = true; o.span.to_deg = v.number; }},
+    {.names = "--shape", .type_name = "SHAPE", .words = "groove,convex", .help = text::HELP_SHAPE, .id = option::shape, .kind = word,
+     .formats = ALL_BUT_CUTPATH, .harmless = "groove",
+     .set = [](o_t& o, const v_t& v) { o.convex = v.word == 1; }},
+    // A ball is a convex form of its own bar: the bar is the ball's
+    // diameter, its axis through the ball's centre.
+    {.names = "--ball", .type_name = "D", .help = text::HELP_BALL, .id = option::ball, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH,
+     .set = [](o_t& o, const v_t& v) {
+         o.ball = true; o.convex = true; o.ball_text = v.text;
+         o.groove_radius = v.number / 2; o.radius_text = v.text;
+         o.placed = true; o.where.side = geometry::groove_side::outside; o.where.diameter = v.number; o.where.centre_depth = 0; }},
+    {.names = "--neck", .type_name = "N", .help = text::HELP_NECK, .id = option::neck, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .needs = {text::NECK_NEEDS_BALL, option::ball},
+     .set = [](o_t& o, const v_t& v) { o.neck = v.number; }},
+    {.names = "--count", .type_name = "N", .help = text::HELP_COUNT, .id = option::groove_count, .kind = whole, .lowest = 1,
+     .highest = MOST_GROOVES, .formats = ALL_BUT_CUTPATH,
+     .set = [](o_t& o, const v_t& v) { o.groove_count = v.whole; }},
+    {.names = "--pitch", .type_name = "P", .help = text::HELP_PITCH, .id = option::pitch, .kind = number, .rule = finite,
+     .formats = ALL_BUT_CUTPATH, .needs = {text::PITCH_NEEDS_COUNT, option::groove_count},
+     .set = [](o_t& o, const v_t& v) { o.pitch = v.number; o.pitch_text = v.text; }},
+    {.names = "--od", .type_name = "D", .help = text::HELP_OD, .id = option::od, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .one_of = choice::placement,
+     .set = [](o_t& o, const v_t& v) { o.placed = true; o.where.diameter = v.number; }},
+    {.names = "--bore", .type_name = "D", .help = text::HELP_BORE, .id = option::bore, .kind = number, .rule = positive,
+     .formats = ALL_BUT_CUTPATH, .one_of = choice::placement,
+     .set = [](o_t& o, const v_t& v) { o.placed = true; o.where.side = geometry::groove_side::bore; o.where.diameter = v.number; }},
+    {.names = "--centre-depth", .type_name = "C", .help = text::HELP_CENTRE_DEPTH, .id = option::centre_depth, .kind = number,
+     .rule = non_negative, .needs_placement = true, .formats = ALL_BUT_CUTPATH,
+     .set = [](o_t& o, const v_t& v) { o.where.centre_depth = v.number; }},
+    {.names = "--zc", .type_name = "Z", .help = text::HELP_ZC, .id = option::zc, .kind = number, .rule = finite, .needs_placement = true,
+     .formats = ALL_BUT_CUTPATH,
+     .set = [](o_t& o, const v_t& v) { o.where.centre_z = v.number; }},
+    {.names = "--zref", .type_name = "POINT", .words = "centre,left,right", .help = text::HELP_ZREF, .id = option::zref, .kind = word,
+     .needs_placement = true, .formats = ALL_BUT_CUTPATH,
+     .set = [](o_t& o, const v_t& v) { o.where.reference = chosen<geometry::z_reference>(v); }},
+    {.names = "--dial", .type_name = "DIAL", .words = "diameter,radius", .help = text::HELP_DIAL, .id = option::dial, .kind = word,
+     .needs_placement = true, .formats = TABLES,
+     .set = [](o_t& o, const v_t& v) { o.where.dial = chosen<geometry::dial_kind>(v); }},
+    {.names = "-f,--format", .type_name = "FORMAT", .words = "table,csv,gcode,svg,cutpath,dxf", .help = text::HELP_FORMAT,
+     .id = option::format, .kind = word,
+     .set = [](o_t& o, const v_t& v) { o.format = chosen<output_format>(v); }},
+    {.names = "-o,--output", .type_name = "FILE", .help = text::HELP_OUTPUT, .id = option::output, .kind = value_kind::file,
+     .set = [](o_t& o, const v_t& v) { o.output = v.text.c_str(); }},
+    {.names = "--force", .help = text::HELP_FORCE, .id = option::force, .kind = flag,
+     .set = [](o_t& o, const v_t&) { o.force = true; }},
+    {.names = "--decimals", .type_name = "N", .help = text::HELP_DECIMALS, .id = option::decimals, .kind = whole, .lowest = 0,
+     .highest = MAX_DECIMALS, .formats = ALL_BUT_CUTPATH, .defaults = {"4", "3"},
+     .set = [](o_t& o, const v_t& v) { o.decimals = v.whole; }},
+    {.names = "--dialect", .type_name = "DIALECT", .words = "fanuc,linuxcnc,g1", .help = text::HELP_DIALECT, .id = option::dialect,
+     .kind = word, .formats = GCODE_ONLY,
+     .set = [](o_t& o, const v_t& v) { o.dialect = chosen<gcode_dialect>(v); }},
+    {.names = "--feed", .type_name = "F", .help = text::HELP_FEED, .id = option::feed, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = TIMED, .one_of = choice::feed,
+     // The largest per-revolution feed taken: above it a feed is surely
+     // meant per minute (the feed per minute of earlier versions).
+     .defaults = {"0.002", "0.05"}, .most = {{"0.02", "0.5"}, text::FEED_TOO_HIGH},
+     .set = [](o_t& o, const v_t& v) { o.feed = v.number; }},
+    {.names = "--feed-per-min", .type_name = "F", .help = text::HELP_FEED_PER_MIN, .id = option::feed_per_minute, .kind = number,
+     .rule = positive, .needs_placement = true, .formats = TIMED, .one_of = choice::feed,
+     .set = [](o_t& o, const v_t& v) { o.feed = v.number; o.feed_by = feed_mode::per_minute; }},
+    {.names = "--rpm", .type_name = "N", .help = text::HELP_RPM, .id = option::rpm, .kind = whole, .needs_placement = true, .lowest = 1,
+     .highest = MOST_RPM, .formats = TIMED, .one_of = choice::speed, .defaults = {"300", "300"},
+     .set = [](o_t& o, const v_t& v) { o.speed = v.whole; o.speed_given = v.given; }},
+    {.names = "--css", .type_name = "V", .help = text::HELP_CSS, .id = option::css, .kind = whole, .needs_placement = true, .lowest = 1,
+     .highest = MOST_RPM, .formats = TIMED, .dialects = WITH_ARCS, .one_of = choice::speed,
+     .needs = {text::CSS_NEEDS_MAX, option::max_rpm},
+     .set = [](o_t& o, const v_t& v) { o.speed = v.whole; o.speed_by = spindle_speed::surface; o.speed_given = true; }},
+    {.names = "--max-rpm", .type_name = "N", .help = text::HELP_MAX_RPM, .id = option::max_rpm, .kind = whole, .needs_placement = true,
+     .lowest = 1, .highest = MOST_RPM, .formats = TIMED, .dialects = WITH_ARCS, .needs = {text::MAX_RPM_NEEDS_CSS, option::css},
+     .set = [](o_t& o, const v_t& v) { o.max_rpm = v.whole; }},
+    {.names = "--spindle", .type_name = "DIRECTION", .words = "cw,ccw", .help = text::HELP_SPINDLE, .id = option::spindle, .kind = word,
+     .formats = GCODE_ONLY,
+     .set = [](o_t& o, const v_t& v) { o.spindle_reverse = v.word == 1; }},
+    {.names = "--tool-number", .type_name = "N", .help = text::HELP_TOOL_NUMBER, .id = option::tool_number, .kind = whole, .lowest = 1,
+     .highest = MOST_TOOL, .formats = GCODE_ONLY,
+     .set = [](o_t& o, const v_t& v) { o.tool_number = v.whole; }},
+    {.names = "--coolant", .type_name = "COOLANT", .words = "off,flood,mist", .help = text::HELP_COOLANT, .id = option::coolant,
+     .kind = word, .formats = GCODE_ONLY,
+     .set = [](o_t& o, const v_t& v) { o.coolant = chosen<coolant_kind>(v); }},
+    {.names = "--program-number", .type_name = "N", .help = text::HELP_PROGRAM_NUMBER, .id = option::program_number, .kind = whole,
+     .lowest = 1, .highest = MOST_PROGRAM, .formats = GCODE_ONLY, .dialects = FANUC_ONLY,
+     .set = [](o_t& o, const v_t& v) { o.program_number = v.whole; }},
+    {.names = "--end", .type_name = "END", .words = "home,stay", .help = text::HELP_END, .id = option::end, .kind = word,
+     .formats = GCODE_ONLY,
+     .set = [](o_t& o, const v_t& v) { o.end_home = v.word == 0; }},
+    {.names = "--index", .type_name = "X Z", .help = text::HELP_INDEX, .id = option::index, .kind = value_kind::pair, .rule = finite,
+     .formats = GCODE_ONLY, .dialects = WITH_ARCS,
+     .set = [](o_t& o, const v_t& v) { o.index_given = true; o.index_x = v.number; o.index_z = v.second; }},
+    // G54 to G59: the number after the G.
+    {.names = "--work-offset", .type_name = "OFFSET", .words = "G54,G55,G56,G57,G58,G59", .help = text::HELP_WORK_OFFSET,
+     .id = option::work_offset, .kind = word, .formats = GCODE_ONLY, .dialects = WITH_ARCS,
+     .set = [](o_t& o, const v_t& v) { o.work_offset = 54 + static_cast<int>(v.word); }},
+    {.names = "--optional-stop", .help = text::HELP_OPTIONAL_STOP, .id = option::optional_stop, .kind = flag, .formats = GCODE_ONLY,
+     .set = [](o_t& o, const v_t&) { o.optional_stop = true; }},
+    {.names = "--face", .type_name = "Z", .help = text::HELP_FACE, .id = option::face, .kind = number, .rule = finite,
+     .needs_placement = true, .formats = TIMED,
+     .set = [](o_t& o, const v_t& v) { o.face_given = true; o.face_z = v.number; }},
+    {.names = "--stock", .type_name = "D", .help = text::HELP_STOCK, .id = option::stock, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = TIMED,
+     .set = [](o_t& o, const v_t& v) { o.stock = v.number; }},
+    {.names = "--reach", .type_name = "L", .help = text::HELP_REACH, .id = option::reach, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = TIMED,
+     .set = [](o_t& o, const v_t& v) { o.reach = v.number; o.reach_text = v.text; }},
+    {.names = "--clearance", .type_name = "C", .help = text::HELP_CLEARANCE, .id = option::clearance, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = TIMED, .defaults = {"0.05", "1"},
+     .set = [](o_t& o, const v_t& v) { o.clearance = v.number; }},
+    {.names = "--rapid", .type_name = "R", .help = text::HELP_RAPID, .id = option::rapid, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = TIMED, .defaults = {"100", "2500"},
+     .set = [](o_t& o, const v_t& v) { o.rapid = v.number; }},
+    {.names = "--finish", .type_name = "FINISH", .words = "arc,none", .help = text::HELP_FINISH, .id = option::finish, .kind = word,
+     .needs_placement = true, .formats = TIMED,
+     .set = [](o_t& o, const v_t& v) { o.finish_arc = v.word == 0; }},
+    // One default for every format, so that the table and the picture
+    // state the time of the program the same options write.
+    {.names = "--strategy", .type_name = "STRATEGY", .words = "plunge,rough-finish", .help = text::HELP_STRATEGY, .id = option::strategy,
+     .kind = word, .formats = CUTTING, .defaults = {"rough-finish", "rough-finish"},
+     .set = [](o_t& o, const v_t& v) { o.strategy = chosen<cut_strategy>(v); o.strategy_given = v.given; }},
+    {.names = "--stepover", .type_name = "S", .help = text::HELP_STEPOVER, .id = option::stepover, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = CUTTING,
+     .set = [](o_t& o, const v_t& v) { o.stepover = v.number; o.stepover_given = true; }},
+    {.names = "--allowance", .type_name = "A", .help = text::HELP_ALLOWANCE, .id = option::allowance, .kind = number, .rule = non_negative,
+     .needs_placement = true, .formats = CUTTING, .defaults = {"0.01", "0.25"},
+     .set = [](o_t& o, const v_t& v) { o.allowance = v.number; }},
+    {.names = "--peck", .type_name = "P", .help = text::HELP_PECK, .id = option::peck, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = CUTTING,
+     .set = [](o_t& o, const v_t& v) { o.peck = v.number; }},
+    {.names = "--peck-retract", .type_name = "Q", .help = text::HELP_PECK_RETRACT, .id = option::peck_retract, .kind = number,
+     .rule = positive, .needs_placement = true, .formats = CUTTING, .needs = {text::RETRACT_NEEDS_PECK, option::peck},
+     .set = [](o_t& o, const v_t& v) { o.peck_retract = v.number; }},
+    {.names = "--dwell", .type_name = "T", .help = text::HELP_DWELL, .id = option::dwell, .kind = number, .rule = non_negative,
+     .needs_placement = true, .formats = CUTTING,
+     .set = [](o_t& o, const v_t& v) { o.dwell = v.number; }},
+    {.names = "--approach", .type_name = "G", .help = text::HELP_APPROACH, .id = option::approach, .kind = number, .rule = non_negative,
+     .needs_placement = true, .formats = CUTTING, .defaults = {"0.005", "0.1"},
+     .set = [](o_t& o, const v_t& v) { o.approach = v.number; }},
+    {.names = "--finish-feed", .type_name = "F", .help = text::HELP_FINISH_FEED, .id = option::finish_feed, .kind = number,
+     .rule = positive, .needs_placement = true, .formats = CUTTING,
+     .set = [](o_t& o, const v_t& v) { o.finish_feed = v.number; }},
+    {.names = "--max-finish", .type_name = "M", .help = text::HELP_MAX_FINISH, .id = option::max_finish, .kind = number, .rule = positive,
+     .needs_placement = true, .formats = CUTTING, .defaults = {"0.03", "0.75"},
+     .set = [](o_t& o, const v_t& v) { o.max_finish = v.number; }},
 };
 // clang-format on
 static_assert(std::size(OPTIONS) == OPTION_COUNT, "one row per option");
@@ -197,10 +415,21 @@ static_assert(rows_in_order(), "the rows in the order of the options");
 
 constexpr const option_spec& spec(option id) { return OPTIONS[static_cast<std::size_t>(id)]; }
 
-// The texts CLI11 collected, one per option (a word's starts as its
-// default), and the flags.
+// The long name, as messages and CLI11's count give it: "--radius".
+constexpr const char* name(option id) {
+    const char* names = spec(id).names;
+    const char* at = names;
+    for (const char* scan = names; *scan != '\0'; ++scan) {
+        if (*scan == ',') at = scan + 1;
+    }
+    return at;
+}
+
+// The texts collected, one per option (a word's starts as its first
+// word), what was given and the flags: the command line without CLI11.
 struct raw_options {
     std::array<std::string, OPTION_COUNT> texts;
+    std::array<bool, OPTION_COUNT> given{};
     std::array<bool, OPTION_COUNT> flags{};
     // A pair's two values (its text holds both, a blank between).
     std::array<std::vector<std::string>, OPTION_COUNT> pairs;
@@ -209,32 +438,14 @@ struct raw_options {
 // The command line as parsed: what was given, and as what text.
 struct command_line {
     const raw_options& raw;
-    const CLI::App& app;
-    bool given(option id) const { return app.count(spec(id).name) > 0; }
+    bool given(option id) const { return raw.given[static_cast<std::size_t>(id)]; }
     const std::string& text(option id) const { return raw.texts[static_cast<std::size_t>(id)]; }
     bool flag(option id) const { return raw.flags[static_cast<std::size_t>(id)]; }
     bool is(option id, const char* word) const { return text(id) == word; }
-    bool has_pair(option id) const { return raw.pairs[static_cast<std::size_t>(id)].size() == 2; }
-    const std::string& pair_value(option id, std::size_t which) const {
-        return raw.pairs[static_cast<std::size_t>(id)][which];
+    const std::vector<std::string>& pair(option id) const {
+        return raw.pairs[static_cast<std::size_t>(id)];
     }
 };
-
-// The largest per-revolution feed taken: above it a feed is surely meant
-// per minute (the feed per minute of earlier versions).
-constexpr double MOST_FEED_PER_REV_INCH = 0.02;
-constexpr double MOST_FEED_PER_REV_MM = 0.5;
-constexpr int MOST_RPM = 99999;
-constexpr int MOST_GROOVES = 1000;
-constexpr int FEWEST_PART_ARC_DECIMALS_INCH = 3;
-constexpr int FEWEST_PART_ARC_DECIMALS_MM = 2;
-constexpr int MOST_TOOL = 99;
-constexpr int MOST_PROGRAM = 9999;
-// The decimals a Fanuc-type control reads (and a control without arcs is
-// given no more).
-constexpr int MOST_FANUC_DECIMALS_INCH = 4;
-constexpr int MOST_FANUC_DECIMALS_MM = 3;
-constexpr double DEFAULT_RPM = 300;
 
 // Reads one number of an option by its rule; false (and the refusal
 // written) when the text does not hold one.
@@ -263,6 +474,8 @@ bool read_number_text(const char* name, number_rule rule, const char* start, dou
         refusal = text::NOT_FINITE;
     } else if (std::fabs(parsed) >= SIZE_LIMIT) {
         refusal = text::TOO_LARGE;
+    } else if (rule == number_rule::half_turn && (parsed < 0.0 || parsed > 180.0)) {
+        refusal = text::SPAN_OUTSIDE;
     }
     if (refusal != nullptr) {
         status = refuse_with(EXIT_USAGE, refusal, name, start);
@@ -272,53 +485,134 @@ bool read_number_text(const char* name, number_rule rule, const char* start, dou
     return true;
 }
 
-// Reads one number by its option's rule; false (and the refusal written)
-// when the text does not hold one.
-bool read_number(const command_line& line, option id, double& value, int& status) {
-    return read_number_text(spec(id).name, spec(id).rule, line.text(id).c_str(), value, status);
-}
-
-// Reads both numbers of a pair by its option's rule.
-bool read_pair(const command_line& line, option id, double& first, double& second, int& status) {
-    return read_number_text(spec(id).name, spec(id).rule, line.pair_value(id, 0).c_str(), first,
-                            status) &&
-           read_number_text(spec(id).name, spec(id).rule, line.pair_value(id, 1).c_str(), second,
-                            status);
-}
-
-// Reads a number when its option was given; false after a refusal.
-bool read_given(const command_line& line, option id, double& value, int& status) {
-    return !line.given(id) || read_number(line, id, value, status);
-}
-
 // Reads a whole number from lowest to highest; false (and the refusal
 // written) otherwise.
-bool read_whole(const command_line& line, option id, long lowest, long highest, int& value,
-                int& status) {
-    const char* start = line.text(id).c_str();
+bool read_whole_text(const char* name, const char* start, long lowest, long highest, int& value,
+                     int& status) {
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(start, &end, 10);
     if (end == start || *end != '\0' || errno != 0 || parsed < lowest || parsed > highest) {
-        status = refuse_with(EXIT_USAGE, text::NOT_WHOLE, spec(id).name, start, lowest, highest);
+        status = refuse_with(EXIT_USAGE, text::NOT_WHOLE, name, start, lowest, highest);
         return false;
     }
     value = static_cast<int>(parsed);
     return true;
 }
 
-// The feed, the spindle, the tool and the program's frame; a status when
-// refused.
-int map_feed_and_speed(const command_line& line, plan_options& options) {
+// A length as the refusals give it: "0.02 in".
+std::string with_unit(const char* length, bool metric) {
+    return std::string(length) + " " + (metric ? text::UNIT_MM : text::UNIT_INCH);
+}
+
+// A word's place among its row's comma-separated words.
+unsigned word_place(const char* words, const std::string& word) {
+    unsigned place = 0;
+    const char* start = words;
+    for (const char* at = words;; ++at) {
+        if (*at != ',' && *at != '\0') continue;
+        if (word.compare(0, std::string::npos, start, static_cast<std::size_t>(at - start)) == 0) {
+            return place;
+        }
+        if (*at == '\0') return place;
+        ++place;
+        start = at + 1;
+    }
+}
+
+// Reads one option's value by its row and maps it; false (and the
+// refusal written) when it does not hold one.
+bool read_row(const command_line& line, const option_spec& row, const std::string& given_text,
+              bool given, plan_options& options, int& status) {
+    option_value value{given_text, given, 0, 0, 0, 0};
+    const char* long_name = name(row.id);
+    switch (row.kind) {
+        case value_kind::flag:
+        case value_kind::file: break;
+        case value_kind::number:
+            if (!read_number_text(long_name, row.rule, given_text.c_str(), value.number, status)) {
+                return false;
+            }
+            if (row.most.most.inch != nullptr) {
+                const bool metric = line.is(option::units, "mm");
+                const char* most = metric ? row.most.most.mm : row.most.most.inch;
+                if (value.number > std::strtod(most, nullptr)) {
+                    status = refuse_with(EXIT_USAGE, row.most.refusal, long_name,
+                                         given_text.c_str(), with_unit(most, metric).c_str());
+                    return false;
+                }
+            }
+            break;
+        case value_kind::whole:
+            if (!read_whole_text(long_name, given_text.c_str(), row.lowest, row.highest,
+                                 value.whole, status)) {
+                return false;
+            }
+            break;
+        case value_kind::word: value.word = word_place(row.words, given_text); break;
+        case value_kind::pair: {
+            const std::vector<std::string>& pair = line.pair(row.id);
+            if (pair.size() != 2) {
+                status = refuse_with(EXIT_USAGE, text::PAIR_NEEDS_TWO, long_name,
+                                     given_text.c_str(), row.type_name);
+                return false;
+            }
+            if (!read_number_text(long_name, row.rule, pair[0].c_str(), value.number, status) ||
+                !read_number_text(long_name, row.rule, pair[1].c_str(), value.second, status)) {
+                return false;
+            }
+            break;
+        }
+    }
+    row.set(options, value);
+    return true;
+}
+
+// Maps every row: first the defaults of those not given (by the units),
+// then each given value in the order of the rows.
+int read_rows(const command_line& line, plan_options& options) {
     int status = EXIT_WRITTEN;
-    const bool metric = options.unit == length_unit::millimetre;
+    const bool metric = line.is(option::units, "mm");
+    for (const option_spec& row : OPTIONS) {
+        if (line.given(row.id) || row.defaults.inch == nullptr) continue;
+        const std::string given_text = metric ? row.defaults.mm : row.defaults.inch;
+        // A default is a value of its row: it is always read.
+        if (!read_row(line, row, given_text, false, options, status)) return status;
+    }
+    for (const option_spec& row : OPTIONS) {
+        const bool given = row.kind == value_kind::flag ? line.flag(row.id) : line.given(row.id);
+        if (given && !read_row(line, row, line.text(row.id), true, options, status)) {
+            return status;
+        }
+    }
+    return EXIT_WRITTEN;
+}
+
+// At most one option of each choice, and each option with the one it
+// needs.
+int check_choices_and_needs(const command_line& line) {
+    std::array<const char*, static_cast<std::size_t>(choice::count)> chosen{};
+    for (const option_spec& row : OPTIONS) {
+        if (row.one_of == choice::none || !line.given(row.id)) continue;
+        const char*& first = chosen[static_cast<std::size_t>(row.one_of)];
+        if (first != nullptr) {
+            return refuse_with(EXIT_USAGE, choice_refusal(row.one_of), first, name(row.id));
+        }
+        first = name(row.id);
+    }
+    for (const option_spec& row : OPTIONS) {
+        if (row.needs.other != option::count && line.given(row.id) &&
+            !line.given(row.needs.other)) {
+            return refuse_with(EXIT_USAGE, row.needs.refusal, name(row.id),
+                               line.text(row.id).c_str());
+        }
+    }
+    return EXIT_WRITTEN;
+}
+
+// The feed and the end a dialect makes; a status when refused.
+int map_dialect(const command_line& line, plan_options& options) {
     const bool without_arcs = options.dialect == gcode_dialect::g1;
-    if (line.given(option::feed) && line.given(option::feed_per_minute)) {
-        return refuse(EXIT_USAGE, text::TWO_FEEDS);
-    }
-    if (line.given(option::rpm) && line.given(option::css)) {
-        return refuse(EXIT_USAGE, text::TWO_SPEEDS);
-    }
     // A control without a spindle encoder feeds per minute only.
     if (options.format == output_format::gcode && without_arcs &&
         !line.given(option::feed_per_minute)) {
@@ -327,73 +621,8 @@ int map_feed_and_speed(const command_line& line, plan_options& options) {
         }
         return refuse(EXIT_USAGE, text::G1_NEEDS_FEED_PER_MIN);
     }
-    options.feed = metric ? 0.05 : 0.002;
-    options.feed_by = feed_mode::per_revolution;
-    if (line.given(option::feed_per_minute)) {
-        options.feed_by = feed_mode::per_minute;
-        if (!read_number(line, option::feed_per_minute, options.feed, status)) return status;
-    } else if (line.given(option::feed)) {
-        if (!read_number(line, option::feed, options.feed, status)) return status;
-        const double most = metric ? MOST_FEED_PER_REV_MM : MOST_FEED_PER_REV_INCH;
-        if (options.feed > most) {
-            return refuse_with(EXIT_USAGE, text::FEED_TOO_HIGH, line.text(option::feed).c_str(),
-                               metric ? "0.5 mm" : "0.02 in");
-        }
-    }
-    options.speed = DEFAULT_RPM;
-    options.speed_by = spindle_speed::rpm;
-    options.speed_given = line.given(option::rpm) || line.given(option::css);
-    int whole = 0;
-    if (line.given(option::rpm)) {
-        if (!read_whole(line, option::rpm, 1, MOST_RPM, whole, status)) return status;
-        options.speed = whole;
-    }
-    if (line.given(option::css)) {
-        if (!read_whole(line, option::css, 1, MOST_RPM, whole, status)) return status;
-        options.speed = whole;
-        options.speed_by = spindle_speed::surface;
-        if (!line.given(option::max_rpm)) {
-            return refuse_with(EXIT_USAGE, text::CSS_NEEDS_MAX, line.text(option::css).c_str());
-        }
-    }
-    if (line.given(option::max_rpm)) {
-        if (!line.given(option::css)) {
-            return refuse_with(EXIT_USAGE, text::MAX_RPM_NEEDS_CSS,
-                               line.text(option::max_rpm).c_str());
-        }
-        if (!read_whole(line, option::max_rpm, 1, MOST_RPM, whole, status)) return status;
-        options.max_rpm = whole;
-    }
-    if (line.given(option::tool_number) &&
-        !read_whole(line, option::tool_number, 1, MOST_TOOL, options.tool_number, status)) {
-        return status;
-    }
-    if (line.given(option::program_number) &&
-        !read_whole(line, option::program_number, 1, MOST_PROGRAM, options.program_number,
-                    status)) {
-        return status;
-    }
-    options.spindle_reverse = line.is(option::spindle, "ccw");
-    options.coolant = line.is(option::coolant, "flood")  ? coolant_kind::flood
-                      : line.is(option::coolant, "mist") ? coolant_kind::mist
-                                                         : coolant_kind::off;
     // A control without arcs has no reference return of its own.
-    options.end_home = line.given(option::end) ? line.is(option::end, "home") : !without_arcs;
-    options.index_given = line.given(option::index);
-    if (options.index_given && !line.has_pair(option::index)) {
-        return refuse_with(EXIT_USAGE, text::PAIR_NEEDS_TWO, spec(option::index).name,
-                           line.text(option::index).c_str(), spec(option::index).type_name);
-    }
-    if (options.index_given &&
-        !read_pair(line, option::index, options.index_x, options.index_z, status)) {
-        return status;
-    }
-    options.optional_stop = line.flag(option::optional_stop);
-    // G54 to G59 (a word of the row's): the number after the G.
-    constexpr int OFFSETS_FROM = 50;
-    options.work_offset = line.given(option::work_offset)
-                              ? OFFSETS_FROM + (line.text(option::work_offset)[2] - '0')
-                              : 0;
+    if (!line.given(option::end)) options.end_home = !without_arcs;
     return EXIT_WRITTEN;
 }
 
@@ -414,26 +643,16 @@ int check_program_options(const command_line& line, const plan_options& options)
                                metric ? "millimetres" : "inches");
         }
     }
-    // The options a dialect cannot honour.
-    const struct {
-        option id;
-        bool refused;
-    } dialect_checks[] = {
-        {option::program_number,
-         line.given(option::program_number) && options.dialect != gcode_dialect::fanuc},
-        {option::css, line.given(option::css) && options.dialect == gcode_dialect::g1},
-        {option::max_rpm, line.given(option::max_rpm) && options.dialect == gcode_dialect::g1},
-        {option::end, options.end_home && options.dialect == gcode_dialect::g1},
-        // It calls no tool and keeps no work offsets.
-        {option::index, line.given(option::index) && options.dialect == gcode_dialect::g1},
-        {option::work_offset,
-         line.given(option::work_offset) && options.dialect == gcode_dialect::g1},
-    };
-    for (const auto& check : dialect_checks) {
-        if (check.refused) {
-            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, spec(check.id).name,
-                               line.text(check.id).c_str(), dialect);
+    for (const option_spec& row : OPTIONS) {
+        if (line.given(row.id) && (row.dialects & bit(options.dialect)) == 0) {
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, name(row.id),
+                               line.text(row.id).c_str(), dialect);
         }
+    }
+    // A control without arcs has no reference return: it stays.
+    if (options.end_home && options.dialect == gcode_dialect::g1) {
+        return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, name(option::end),
+                           line.text(option::end).c_str(), dialect);
     }
     return EXIT_WRITTEN;
 }
@@ -445,97 +664,47 @@ int check_formats(const command_line& line, const plan_options& options) {
         const bool given = row.kind == value_kind::flag ? line.flag(row.id) : line.given(row.id);
         if (!given || (row.harmless != nullptr && line.is(row.id, row.harmless))) continue;
         if ((row.formats & bit(options.format)) == 0) {
-            return refuse_with(EXIT_USAGE, text::NOT_FOR_FORMAT, row.name,
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_FORMAT, name(row.id),
                                line.text(row.id).c_str(), line.text(option::format).c_str());
         }
     }
     for (const option_spec& row : OPTIONS) {
         if (row.needs_placement && line.given(row.id) && !options.placed) {
-            return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, row.name,
+            return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, name(row.id),
                                line.text(row.id).c_str());
         }
     }
     return EXIT_WRITTEN;
 }
 
-// The cutting strategy and its numbers; a status when refused.
+// The cutting strategy against the placement and its numbers; a status
+// when refused.
 int map_strategy(const command_line& line, plan_options& options) {
-    int status = EXIT_WRITTEN;
     const bool metric = options.unit == length_unit::millimetre;
-    // One default for every format, so that the table and the picture
-    // state the time of the program the same options write.
-    options.strategy = line.is(option::strategy, "rough-finish") || !line.given(option::strategy)
-                           ? cut_strategy::rough_finish
-                           : cut_strategy::plunge;
     const bool rough = options.strategy == cut_strategy::rough_finish;
-    options.strategy_given = line.given(option::strategy);
     // A ball is placed by --ball itself (map_form decides its strategy).
-    if (options.strategy_given && !options.placed && !line.given(option::ball)) {
-        return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, "--strategy",
+    if (options.strategy_given && !line.given(option::od) && !line.given(option::bore) &&
+        !line.given(option::ball)) {
+        return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, name(option::strategy),
                            line.text(option::strategy).c_str());
     }
     for (const option id : {option::stepover, option::allowance}) {
         if (line.given(id) && !rough) {
-            return refuse_with(EXIT_USAGE, text::NEEDS_ROUGH_FINISH, spec(id).name,
+            return refuse_with(EXIT_USAGE, text::NEEDS_ROUGH_FINISH, name(id),
                                line.text(id).c_str());
         }
     }
-    options.allowance = metric ? 0.25 : 0.01;
-    options.approach = metric ? 0.1 : 0.005;
-    options.max_finish = metric ? 0.75 : 0.03;
-    options.finish_feed = options.feed;
-    if (!read_given(line, option::stepover, options.stepover, status) ||
-        !read_given(line, option::allowance, options.allowance, status) ||
-        !read_given(line, option::peck, options.peck, status) ||
-        !read_given(line, option::peck_retract, options.peck_retract, status) ||
-        !read_given(line, option::dwell, options.dwell, status) ||
-        !read_given(line, option::approach, options.approach, status) ||
-        !read_given(line, option::finish_feed, options.finish_feed, status) ||
-        !read_given(line, option::max_finish, options.max_finish, status)) {
-        return status;
-    }
-    options.stepover_given = line.given(option::stepover);
-    if (line.given(option::peck_retract) && !line.given(option::peck)) {
-        return refuse_with(EXIT_USAGE, text::RETRACT_NEEDS_PECK,
-                           line.text(option::peck_retract).c_str());
-    }
+    if (!line.given(option::finish_feed)) options.finish_feed = options.feed;
     if (!line.given(option::peck_retract)) {
         options.peck_retract = std::max(options.peck / 4, metric ? 0.05 : 0.002);
     }
-    const double most = metric ? MOST_FEED_PER_REV_MM : MOST_FEED_PER_REV_INCH;
+    // A finish feed per revolution is taken up to what --feed takes.
+    const option_spec& feed = spec(option::feed);
+    const char* most = metric ? feed.most.most.mm : feed.most.most.inch;
     if (line.given(option::finish_feed) && options.feed_by == feed_mode::per_revolution &&
-        options.finish_feed > most) {
-        return refuse_with(EXIT_USAGE, text::FINISH_FEED_TOO_HIGH,
-                           line.text(option::finish_feed).c_str(), metric ? "0.5 mm" : "0.02 in");
-    }
-    return EXIT_WRITTEN;
-}
-
-// The stepping: at most one of the four, else 5 degree steps.
-int map_stepping(const command_line& line, plan_options& options) {
-    constexpr struct {
-        option id;
-        stepping step_by;
-    } steppings[] = {{option::step_x, stepping::step_x},
-                     {option::step_deg, stepping::step_deg},
-                     {option::cusp, stepping::cusp},
-                     {option::max_cut, stepping::max_cut}};
-    int status = EXIT_WRITTEN;
-    const char* chosen = nullptr;
-    for (const auto& candidate : steppings) {
-        if (!line.given(candidate.id)) continue;
-        const char* name = spec(candidate.id).name;
-        if (chosen != nullptr) return refuse_with(EXIT_USAGE, text::TWO_STEPPINGS, chosen, name);
-        chosen = name;
-        options.step_by = candidate.step_by;
-        if (!read_number(line, candidate.id, options.step, status)) return status;
-        options.step_text = line.text(candidate.id);
-    }
-    options.step_given = chosen != nullptr;
-    if (chosen == nullptr) {
-        options.step_by = stepping::step_deg;
-        options.step = 5.0;
-        options.step_text = "5";
+        options.finish_feed > std::strtod(most, nullptr)) {
+        return refuse_with(EXIT_USAGE, text::FINISH_FEED_TOO_HIGH, name(option::finish_feed),
+                           line.text(option::finish_feed).c_str(), with_unit(most, metric).c_str());
     }
     return EXIT_WRITTEN;
 }
@@ -549,45 +718,24 @@ int cut_by_plunges(const command_line& line, plan_options& options, const char* 
     }
     for (const option rough : {option::stepover, option::allowance}) {
         if (line.given(rough)) {
-            return refuse_with(EXIT_USAGE, roughing_refusal, spec(rough).name,
-                               line.text(rough).c_str());
+            return refuse_with(EXIT_USAGE, roughing_refusal, name(rough), line.text(rough).c_str());
         }
     }
     options.strategy = cut_strategy::plunge;
     return EXIT_WRITTEN;
 }
 
-// A part arc: both ends, in order, within the groove; it is one sweep of
-// its own, with the surface through its shallower end.
+// A part arc: its ends in order; it is one sweep of its own, with the
+// surface through its shallower end.
 int map_span(const command_line& line, plan_options& options) {
-    const bool from = line.given(option::from_deg);
-    const bool to = line.given(option::to_deg);
-    if (!from && !to) return EXIT_WRITTEN;
-    if (from != to) {
-        const option given = from ? option::from_deg : option::to_deg;
-        return refuse_with(EXIT_USAGE, text::SPAN_NEEDS_BOTH, spec(given).name,
-                           line.text(given).c_str());
-    }
-    int status = EXIT_WRITTEN;
-    options.span.part = true;
-    if (!read_number(line, option::from_deg, options.span.from_deg, status) ||
-        !read_number(line, option::to_deg, options.span.to_deg, status)) {
-        return status;
-    }
-    for (const option end : {option::from_deg, option::to_deg}) {
-        const double angle = end == option::from_deg ? options.span.from_deg : options.span.to_deg;
-        if (angle < 0.0 || angle > 180.0) {
-            return refuse_with(EXIT_USAGE, text::SPAN_OUTSIDE, spec(end).name,
-                               line.text(end).c_str());
-        }
-    }
+    if (!options.span.part) return EXIT_WRITTEN;
     if (!(options.span.from_deg < options.span.to_deg)) {
         return refuse_with(EXIT_USAGE, text::SPAN_BACKWARDS, line.text(option::from_deg).c_str(),
                            line.text(option::to_deg).c_str());
     }
     for (const option other : {option::flanks, option::centre_depth}) {
         if (line.given(other)) {
-            return refuse_with(EXIT_USAGE, text::NOT_WITH_SPAN, spec(other).name,
+            return refuse_with(EXIT_USAGE, text::NOT_WITH_SPAN, name(other),
                                line.text(other).c_str());
         }
     }
@@ -613,30 +761,15 @@ int map_span(const command_line& line, plan_options& options) {
     return cut_by_plunges(line, options, text::STRATEGY_FOR_PART_ARC, text::NO_SPAN_ROUGHING);
 }
 
-// A flat-bottomed insert in place of the round nose: its width and corner
-// radius, a corner at most half the width.
+// A flat-bottomed insert in place of the round nose: a corner at most half
+// the width; a corner of half the width makes the round nose itself.
 int map_insert(const command_line& line, plan_options& options) {
+    if (!line.given(option::insert)) return EXIT_WRITTEN;
     const bool metric = options.unit == length_unit::millimetre;
-    if (!line.given(option::insert)) {
-        if (!line.given(option::corner)) return EXIT_WRITTEN;
-        return refuse_with(EXIT_USAGE, text::CORNER_NEEDS_INSERT,
-                           line.text(option::corner).c_str());
-    }
-    if (line.given(option::tool)) return refuse(EXIT_USAGE, text::TWO_TOOLS);
-    int status = EXIT_WRITTEN;
-    options.corner_radius = metric ? 0.2 : 0.008;
-    options.tool_text = line.text(option::insert);
-    options.corner_text =
-        line.given(option::corner) ? line.text(option::corner) : (metric ? "0.2" : "0.008");
-    if (!read_number(line, option::insert, options.tool_diameter, status) ||
-        !read_given(line, option::corner, options.corner_radius, status)) {
-        return status;
-    }
     if (options.corner_radius > options.tool_diameter / 2) {
         return refuse_with(EXIT_USAGE, text::CORNER_ABOVE_HALF_WIDTH, options.corner_text.c_str(),
                            options.tool_text.c_str());
     }
-    // A corner of half the width makes the round nose itself.
     options.insert = options.corner_radius < options.tool_diameter / 2;
     if (!options.insert) return EXIT_WRITTEN;
     if (options.convex) {
@@ -658,12 +791,8 @@ int map_insert(const command_line& line, plan_options& options) {
 // A convex form (--shape convex, or a whole ball with --ball): one sweep
 // over its arc, drawn and listed; its program plunges at every stop.
 int map_form(const command_line& line, plan_options& options) {
-    const bool ball = line.given(option::ball);
-    options.convex = ball || line.is(option::shape, "convex");
-    if (line.given(option::neck) && !ball) {
-        return refuse_with(EXIT_USAGE, text::NECK_NEEDS_BALL, line.text(option::neck).c_str());
-    }
     if (!options.convex) return EXIT_WRITTEN;
+    const bool ball = options.ball;
     if (ball && line.given(option::shape) && !line.is(option::shape, "convex")) {
         return refuse_with(EXIT_USAGE, text::BALL_IS_CONVEX, line.text(option::shape).c_str());
     }
@@ -676,14 +805,14 @@ int map_form(const command_line& line, plan_options& options) {
     options.strategy = cut_strategy::plunge;
     for (const option other : {option::flanks, option::centre_depth}) {
         if (line.given(other)) {
-            return refuse_with(EXIT_USAGE, text::NOT_WITH_CONVEX, spec(other).name,
+            return refuse_with(EXIT_USAGE, text::NOT_WITH_CONVEX, name(other),
                                line.text(other).c_str());
         }
     }
     for (const option other : {option::stepover, option::allowance, option::peck,
                                option::peck_retract, option::approach}) {
         if (program && line.given(other)) {
-            return refuse_with(EXIT_USAGE, text::NOT_IN_CONVEX_PROGRAM, spec(other).name,
+            return refuse_with(EXIT_USAGE, text::NOT_IN_CONVEX_PROGRAM, name(other),
                                line.text(other).c_str());
         }
     }
@@ -698,7 +827,7 @@ int map_form(const command_line& line, plan_options& options) {
     // or time for a convex form.
     for (const option_spec& row : OPTIONS) {
         if (!program && (row.formats == TIMED || row.formats == CUTTING) && line.given(row.id)) {
-            return refuse_with(EXIT_USAGE, text::CONVEX_NOT_TIMED, row.name,
+            return refuse_with(EXIT_USAGE, text::CONVEX_NOT_TIMED, name(row.id),
                                line.text(row.id).c_str());
         }
     }
@@ -706,41 +835,28 @@ int map_form(const command_line& line, plan_options& options) {
     for (const option other : {option::radius, option::od, option::bore, option::from_deg,
                                option::to_deg, option::face}) {
         if (line.given(other)) {
-            return refuse_with(EXIT_USAGE, text::NOT_WITH_BALL, spec(other).name,
+            return refuse_with(EXIT_USAGE, text::NOT_WITH_BALL, name(other),
                                line.text(other).c_str());
         }
     }
     // A ball ends its bar: there is one.
     for (const option other : {option::groove_count, option::pitch}) {
         if (line.given(other)) {
-            return refuse_with(EXIT_USAGE, text::ONE_BALL, spec(other).name,
-                               line.text(other).c_str());
+            return refuse_with(EXIT_USAGE, text::ONE_BALL, name(other), line.text(other).c_str());
         }
     }
-    int status = EXIT_WRITTEN;
-    double diameter = 0;
-    if (!read_number(line, option::ball, diameter, status)) return status;
-    options.neck = diameter / 2;
-    if (!read_given(line, option::neck, options.neck, status)) return status;
+    const double diameter = options.where.diameter;
+    if (!line.given(option::neck)) options.neck = diameter / 2;
     if (!(options.neck < diameter)) {
         return refuse_with(EXIT_GEOMETRY, text::NECK_TOO_WIDE, options.neck,
-                           line.text(option::ball).c_str());
+                           options.ball_text.c_str());
     }
     // A stem thinner than the nose that turns beside it.
     if (options.neck < options.tool_diameter) {
         return refuse_with(EXIT_GEOMETRY, text::NECK_BELOW_REACH, options.neck,
                            options.tool_text.c_str());
     }
-    options.ball = true;
-    options.ball_text = line.text(option::ball);
-    options.groove_radius = diameter / 2;
-    options.radius_text = options.ball_text;
-    // The bar is the ball's diameter, its axis through the ball's centre;
-    // the arc runs from the free end (toward +Z) round to the neck.
-    options.placed = true;
-    options.where.side = geometry::groove_side::outside;
-    options.where.diameter = diameter;
-    options.where.centre_depth = 0;
+    // The arc runs from the free end (toward +Z) round to the neck.
     options.form_arc = {true, 0.0,
                         180.0 - std::asin(options.neck / diameter) / geometry::RADIANS_PER_DEGREE};
     // The bar's end is faced at the ball's free end: its program comes in
@@ -762,128 +878,42 @@ int check_stock(const command_line& line, plan_options& options) {
         (bore ? options.stock > options.where.diameter : options.stock < options.where.diameter)) {
         const option part = options.ball ? option::ball : bore ? option::bore : option::od;
         char given[LINE_SIZE];
-        conio::format(given, sizeof given, "%s %s", spec(part).name, line.text(part).c_str());
+        conio::format(given, sizeof given, "%s %s", name(part), line.text(part).c_str());
         return refuse_with(EXIT_USAGE, bore ? text::STOCK_ABOVE_BORE : text::STOCK_BELOW_OD,
                            line.text(option::stock).c_str(), given);
     }
     return EXIT_WRITTEN;
 }
 
-// Several grooves alike: --count of them, --pitch apart along Z.
-int map_grooves(const command_line& line, plan_options& options) {
-    int status = EXIT_WRITTEN;
-    if (line.given(option::groove_count) &&
-        !read_whole(line, option::groove_count, 1, MOST_GROOVES, options.groove_count, status)) {
-        return status;
-    }
-    if (!read_given(line, option::pitch, options.pitch, status)) return status;
-    options.pitch_text = line.text(option::pitch);
-    if (options.groove_count > 1 && !line.given(option::pitch)) {
-        return refuse_with(EXIT_USAGE, text::COUNT_NEEDS_PITCH,
-                           line.text(option::groove_count).c_str());
-    }
-    if (line.given(option::pitch) && !line.given(option::groove_count)) {
-        return refuse_with(EXIT_USAGE, text::PITCH_NEEDS_COUNT, line.text(option::pitch).c_str());
-    }
-    return EXIT_WRITTEN;
-}
-
-// Maps the collected texts onto the options; a status when refused.
+// Maps the collected texts onto the options; a status when refused. Each
+// option's own value by its row, then the rules between options.
 int map_options(const command_line& line, plan_options& options) {
-    int status = EXIT_WRITTEN;
-    options.unit = line.is(option::units, "mm") ? length_unit::millimetre : length_unit::inch;
-    const bool metric = options.unit == length_unit::millimetre;
-    options.format = line.is(option::format, "csv")       ? output_format::csv
-                     : line.is(option::format, "gcode")   ? output_format::gcode
-                     : line.is(option::format, "svg")     ? output_format::svg
-                     : line.is(option::format, "cutpath") ? output_format::cutpath
-                     : line.is(option::format, "dxf")     ? output_format::dxf
-                                                          : output_format::table;
-    status = map_stepping(line, options);
+    int status = read_rows(line, options);
     if (status != EXIT_WRITTEN) return status;
-
-    options.groove_radius = metric ? 25.0 : 1.0;
-    options.tool_diameter = metric ? 6.0 : 0.25;
-    options.radius_text =
-        line.given(option::radius) ? line.text(option::radius) : (metric ? "25" : "1");
-    options.tool_text =
-        line.given(option::tool) ? line.text(option::tool) : (metric ? "6" : "0.25");
-    if (!read_given(line, option::radius, options.groove_radius, status) ||
-        !read_given(line, option::tool, options.tool_diameter, status)) {
-        return status;
-    }
-
-    if (line.given(option::od) && line.given(option::bore)) {
-        return refuse(EXIT_USAGE, text::OD_AND_BORE);
-    }
-    options.placed = line.given(option::od) || line.given(option::bore);
-    options.where = {
-        line.given(option::bore) ? geometry::groove_side::bore : geometry::groove_side::outside,
-        0.0,
-        0.0,
-        0.0,
-        line.is(option::zref, "left")    ? geometry::z_reference::left
-        : line.is(option::zref, "right") ? geometry::z_reference::right
-                                         : geometry::z_reference::centre,
-        line.is(option::dial, "radius") ? geometry::dial_kind::radius
-                                        : geometry::dial_kind::diameter};
-    if (!read_given(line, option::od, options.where.diameter, status) ||
-        !read_given(line, option::bore, options.where.diameter, status) ||
-        !read_given(line, option::centre_depth, options.where.centre_depth, status) ||
-        !read_given(line, option::zc, options.where.centre_z, status)) {
-        return status;
-    }
-
-    options.dialect = line.is(option::dialect, "linuxcnc") ? gcode_dialect::linuxcnc
-                      : line.is(option::dialect, "g1")     ? gcode_dialect::g1
-                                                           : gcode_dialect::fanuc;
-    options.finish_arc = line.is(option::finish, "arc");
-    options.clearance = metric ? 1.0 : 0.05;
-    options.rapid = metric ? 2500.0 : 100.0;
-    options.face_given = line.given(option::face);
-    if (!read_given(line, option::clearance, options.clearance, status) ||
-        !read_given(line, option::rapid, options.rapid, status) ||
-        !read_given(line, option::face, options.face_z, status) ||
-        !read_given(line, option::stock, options.stock, status) ||
-        !read_given(line, option::reach, options.reach, status)) {
-        return status;
-    }
-    options.reach_text = line.text(option::reach);
-    status = map_feed_and_speed(line, options);
+    status = check_choices_and_needs(line);
+    if (status != EXIT_WRITTEN) return status;
+    status = map_dialect(line, options);
     if (status != EXIT_WRITTEN) return status;
     status = map_strategy(line, options);
     if (status != EXIT_WRITTEN) return status;
-    options.decimals = metric ? 3 : 4;
-    if (line.given(option::decimals)) {
-        const char* start = line.text(option::decimals).c_str();
-        char* end = nullptr;
-        const long decimals = std::strtol(start, &end, 10);
-        if (end == start || *end != '\0' || decimals < 0 || decimals > MAX_DECIMALS) {
-            return refuse_with(EXIT_USAGE, text::BAD_DECIMALS, "--decimals", start);
-        }
-        options.decimals = static_cast<int>(decimals);
-    }
     // The whole groove by default; cutpath is groove's own table of one
     // flank. A part arc and a convex form sweep their own arc.
-    options.both_flanks = line.given(option::flanks)
-                              ? line.is(option::flanks, "both")
-                              : options.format != output_format::cutpath &&
-                                    !line.given(option::from_deg) && !line.given(option::to_deg) &&
-                                    !line.given(option::ball) && !line.is(option::shape, "convex");
+    if (!line.given(option::flanks)) {
+        options.both_flanks =
+            options.format != output_format::cutpath && !options.span.part && !options.convex;
+    }
     status = map_form(line, options);
     if (status != EXIT_WRITTEN) return status;
     status = check_stock(line, options);
     if (status != EXIT_WRITTEN) return status;
     status = map_span(line, options);
     if (status != EXIT_WRITTEN) return status;
-    status = map_grooves(line, options);
-    if (status != EXIT_WRITTEN) return status;
+    if (options.groove_count > 1 && !line.given(option::pitch)) {
+        return refuse_with(EXIT_USAGE, text::COUNT_NEEDS_PITCH,
+                           line.text(option::groove_count).c_str());
+    }
     status = map_insert(line, options);
     if (status != EXIT_WRITTEN) return status;
-    options.fit = line.flag(option::fit);
-    options.force = line.flag(option::force);
-    options.output = line.given(option::output) ? line.text(option::output).c_str() : nullptr;
-
     status = check_formats(line, options);
     if (status != EXIT_WRITTEN) return status;
     if (options.format == output_format::gcode) return check_program_options(line, options);
@@ -969,8 +999,7 @@ void note_unused_step(const plan_options& options) {
                         : options.step_by == stepping::cusp     ? option::cusp
                                                                 : option::max_cut;
     char line[LINE_SIZE];
-    conio::format(line, sizeof line, text::STEP_NOT_CUT, spec(step).name,
-                  options.step_text.c_str());
+    conio::format(line, sizeof line, text::STEP_NOT_CUT, name(step), options.step_text.c_str());
     tell(line);
 }
 
@@ -995,12 +1024,14 @@ parse_outcome parse_options(int argc, const char* const* argv, plan_options& opt
     }
     for (const option_spec& row : OPTIONS) {
         const std::size_t index = static_cast<std::size_t>(row.id);
+        raw.given[index] = app.count(name(row.id)) > 0;
         if (row.kind != value_kind::pair) continue;
         for (const std::string& value : raw.pairs[index]) {
             raw.texts[index] += raw.texts[index].empty() ? value : " " + value;
         }
     }
-    const int status = map_options(command_line{raw, app}, options);
+    options = plan_options{};
+    const int status = map_options(command_line{raw}, options);
     return {status == EXIT_WRITTEN, status};
 }
 

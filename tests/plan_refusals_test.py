@@ -1,7 +1,9 @@
 """groove-plan's refusals of bad command lines, each line whole: a bad
 value of every option --help lists, each pair of options that conflict,
-each option that needs another, and the few lines with two faults whose
-first refusal is the one the order of the checks gives. A usage error
+each option that needs another, and a few lines with two faults: a bad
+value is named first (in the order --help lists the options), then two
+options of which one may be given or one without the one it needs, then
+the rules between options. A usage error
 (status 2) is one line and the hint on standard error; a refused plan
 (status 3) one line; nothing on standard output and no file written."""
 import os
@@ -122,8 +124,10 @@ CASES = [
      "--face 0: --ball D sets the radius (D / 2), the bar (diameter D, its axis through the ball's centre) and the arc (the free end round to the neck)"),
     ('--ball 1 --count 2 --pitch 1', 2,
      '--count 2: --ball D turns one ball, on the end of the bar'),
+    # Two faults: an option without the one it needs is named before the
+    # rules between options.
     ('--ball 1 --pitch 1', 2,
-     '--pitch 1: --ball D turns one ball, on the end of the bar'),
+     '--pitch 1: needs --count N, how many grooves'),
     ('--ball 1 --neck 1', 3,
      '--neck 1: as wide as the ball (--ball 1) or wider, it leaves no ball'),
     ('--ball 1 --neck 0.2', 3,
@@ -364,6 +368,10 @@ CASES = [
      '--od 0: must be a finite number above 0'),
     ('--od 4 --feed 3 --rpm abc', 2,
      '--feed 3: above 0.02 in per revolution (--feed is per revolution: give --feed-per-min F for a feed per minute)'),
+    ('--neck abc', 2,
+     '--neck abc: not a number'),
+    ('--od 4 --bore 4 --zc abc', 2,
+     '--zc abc: not a number'),
     ('--step-x 0 --cusp abc', 2,
      '--step-x 0: must be a finite number above 0'),
     ('-f table --od 4 --coolant flood --rpm 0', 2,
