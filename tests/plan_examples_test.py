@@ -1,11 +1,13 @@
 """The G-code programs the man page and the README show are the ones
 groove-plan writes for the commands shown beside them, byte for byte, so
-that a change of the program cannot leave its documents showing another.
+that a change of the program cannot leave its documents showing another;
+the man page describes every option --help lists, and no other.
 
 Usage: plan_examples_test.py GROOVE_PLAN SOURCE_DIRECTORY"""
 import os
 import re
 import shlex
+import subprocess
 import sys
 
 from plan_tools import run_plan
@@ -56,6 +58,21 @@ for where, said in (("groove-plan.1's description", description), ("the package'
     for format_name in ("table", "CSV", "G-code", "SVG", "DXF"):
         if format_name not in said:
             failures.append(f"{where} does not name the {format_name} format")
+
+# The options the man page describes (each the head of a .TP entry) are
+# the ones --help lists, which are the program's table of options.
+with open(os.path.join(SOURCE, "groove-plan.1")) as page:
+    heads = re.findall(r"^\.TP\n(.*)$", page.read(), re.M)
+described = {unroff(name) for head in heads
+             for name in re.findall(r"(?<![\w\\])(?:\\-){1,2}[A-Za-z](?:[a-z]|\\-(?=[a-z]))*", head)}
+listed = {name for names in re.findall(r"^  ((?:-\w,)?--[a-z-]+)",
+                                      subprocess.run([PLAN, "--help"], capture_output=True, text=True,
+                                                     check=True).stdout, re.M)
+          for name in names.split(",")}
+for name in sorted(listed - described):
+    failures.append(f"groove-plan.1 does not describe {name}, which --help lists")
+for name in sorted(described - listed):
+    failures.append(f"groove-plan.1 describes {name}, which --help does not list")
 
 # The README's times of its example by either strategy are the headers'.
 with open(os.path.join(SOURCE, "README.md")) as readme:

@@ -123,6 +123,68 @@ TEST_F(PlanWriters, ARepeatedOptionsLastValueCountsAndTheGivenTextIsKeptWhole) {
     EXPECT_NE(table.find("(given " + given + ")"), std::string::npos) << table;
 }
 
+// Each word of an option sets the choice it names in the plan's options,
+// and a default is the one its option states.
+TEST(PlanOptions, EachWordSetsTheChoiceItNames) {
+    const auto parsed = [](std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "groove-plan");
+        plan::plan_options options;
+        EXPECT_TRUE(
+            plan::parse_options(static_cast<int>(arguments.size()), arguments.data(), options).run);
+        return options;
+    };
+    using plan::output_format;
+    // A program needs a placement.
+    const std::pair<std::vector<const char*>, output_format> formats[] = {
+        {{"-f", "table"}, output_format::table},
+        {{"-f", "csv"}, output_format::csv},
+        {{"-f", "gcode", "--od", "4"}, output_format::gcode},
+        {{"-f", "svg"}, output_format::svg},
+        {{"-f", "cutpath"}, output_format::cutpath},
+        {{"-f", "dxf"}, output_format::dxf}};
+    for (const auto& [arguments, format] : formats) {
+        EXPECT_EQ(parsed(arguments).format, format) << arguments[1];
+    }
+    EXPECT_EQ(parsed({}).format, output_format::table);
+    EXPECT_EQ(parsed({}).unit, plan::length_unit::inch);
+    EXPECT_EQ(parsed({"-u", "mm"}).unit, plan::length_unit::millimetre);
+    EXPECT_FALSE(parsed({"--flanks", "one"}).both_flanks);
+    EXPECT_TRUE(parsed({"--flanks", "both"}).both_flanks);
+    EXPECT_FALSE(parsed({"--shape", "groove"}).convex);
+    EXPECT_TRUE(parsed({"--shape", "convex"}).convex);
+    EXPECT_EQ(parsed({"--od", "4", "--zref", "left"}).where.reference, geometry::z_reference::left);
+    EXPECT_EQ(parsed({"--od", "4", "--zref", "right"}).where.reference,
+              geometry::z_reference::right);
+    EXPECT_EQ(parsed({"--od", "4"}).where.reference, geometry::z_reference::centre);
+    EXPECT_EQ(parsed({"--od", "4", "--dial", "radius"}).where.dial, geometry::dial_kind::radius);
+    EXPECT_EQ(parsed({"--od", "4"}).where.dial, geometry::dial_kind::diameter);
+    EXPECT_EQ(parsed({"--od", "4", "--strategy", "plunge"}).strategy, plan::cut_strategy::plunge);
+    EXPECT_EQ(parsed({"--od", "4"}).strategy, plan::cut_strategy::rough_finish);
+    EXPECT_FALSE(parsed({"--od", "4", "--finish", "none"}).finish_arc);
+    EXPECT_TRUE(parsed({"--od", "4"}).finish_arc);
+    // The program's own words.
+    const auto program = [&](std::vector<const char*> more) {
+        std::vector<const char*> arguments = {"-f", "gcode", "--od", "4"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return parsed(arguments);
+    };
+    EXPECT_EQ(program({}).dialect, plan::gcode_dialect::fanuc);
+    EXPECT_EQ(program({"--dialect", "linuxcnc"}).dialect, plan::gcode_dialect::linuxcnc);
+    const plan::plan_options g1 = program({"--dialect", "g1", "--feed-per-min", "5"});
+    EXPECT_EQ(g1.dialect, plan::gcode_dialect::g1);
+    EXPECT_FALSE(g1.end_home);  // a control without arcs stays
+    EXPECT_TRUE(program({}).end_home);
+    EXPECT_FALSE(program({"--end", "stay"}).end_home);
+    EXPECT_EQ(program({}).coolant, plan::coolant_kind::off);
+    EXPECT_EQ(program({"--coolant", "flood"}).coolant, plan::coolant_kind::flood);
+    EXPECT_EQ(program({"--coolant", "mist"}).coolant, plan::coolant_kind::mist);
+    EXPECT_FALSE(program({"--spindle", "cw"}).spindle_reverse);
+    EXPECT_TRUE(program({"--spindle", "ccw"}).spindle_reverse);
+    EXPECT_EQ(program({}).work_offset, 0);
+    EXPECT_EQ(program({"--work-offset", "G54"}).work_offset, 54);
+    EXPECT_EQ(program({"--work-offset", "G59"}).work_offset, 59);
+}
+
 TEST_F(PlanWriters, TableStepsForATargetCusp) {
     const struct {
         std::vector<std::string> arguments;
