@@ -11,6 +11,8 @@
 
 namespace plan {
 
+// Each choice in the order of its option's words (--format table,csv,...),
+// which name their enumerators by place.
 enum class output_format : std::uint8_t { table, csv, gcode, svg, cutpath, dxf };
 enum class gcode_dialect : std::uint8_t { fanuc, linuxcnc, g1 };
 enum class stepping : std::uint8_t { step_x, step_deg, cusp, max_cut };
