@@ -659,12 +659,15 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
                      plan.shape.path_radius() * turn_deg * geometry::RADIANS_PER_DEGREE);
         }
     }
-    if (options.span.part || plan.shape.is_insert()) {
+    if (options.span.part || plan.shape.is_insert() || !far_flank) {
         // A part arc's pass (and an insert's, which ends at the centre
         // stop, a general point) leaves at the feed: past the ridges the other
         // pass is still to take beside the centre line (no higher than the
         // finish takes) and the approach, and past the arc's end point, off
-        // the start's circle by the rounding of the start; then clear.
+        // the start's circle by the rounding of the start; then clear. So
+        // does a round nose's first pass: beside its end the other flank
+        // still stands at the finish's depth above it, and straight out the
+        // nose's far side would shave it at the rapid.
         const double end_doc = tool.doc_of(pass.end.x);
         const double out = tool.tip_x_away(end_doc - plan.cutting.finish_depth - options.approach);
         tool.feed_x(out, 0.0, move_kind::finish);

@@ -3,7 +3,11 @@ groove-plan writes for the commands shown beside them, byte for byte, so
 that a change of the program cannot leave its documents showing another;
 the man page describes every option --help lists, and no other.
 
-Usage: plan_examples_test.py GROOVE_PLAN SOURCE_DIRECTORY"""
+Usage: plan_examples_test.py GROOVE_PLAN SOURCE_DIRECTORY [--update]
+
+--update writes the programs groove-plan writes now into both documents in
+place of those shown (read the difference before committing it); the
+README's sentence of cycle times is left to be mended by hand."""
 import os
 import re
 import shlex
@@ -14,6 +18,7 @@ from plan_tools import run_plan
 
 PLAN = sys.argv[1]
 SOURCE = sys.argv[2]
+UPDATE = sys.argv[3:] == ["--update"]
 failures = []
 
 
@@ -31,6 +36,36 @@ def man_page_examples():
     return [(unroff(command), unroff(program)) for command, program in found]
 
 
+def roff(text):
+    lines = text.replace("\\", "\\e").replace("-", "\\-").splitlines(keepends=True)
+    return "".join("\\&" + line if line.startswith((".", "'")) else line for line in lines)
+
+
+def update_documents():
+    """Both documents with each program shown replaced by what groove-plan writes."""
+    man_path = os.path.join(SOURCE, "groove-plan.1")
+    with open(man_path) as page:
+        text = page.read()
+
+    def man_block(match):
+        program = run_plan(PLAN, shlex.split(unroff(match.group(2)))[1:])
+        return match.group(1) + roff(program) + match.group(4)
+    text = re.sub(r"(^\.B (groove\\-plan \\-f gcode[^\n]*)\n\.RE\n.*?\.nf\n\.ft CW\n)(.*?)(\.ft\n\.fi\n)",
+                  man_block, text, flags=re.M | re.S)
+    with open(man_path, "w") as page:
+        page.write(text)
+    readme_path = os.path.join(SOURCE, "README.md")
+    with open(readme_path) as readme:
+        text = readme.read()
+
+    def readme_block(match):
+        program = run_plan(PLAN, shlex.split(match.group(2))[1:])
+        return match.group(1) + "".join("    " + line + "\n" for line in program.splitlines())
+    text = re.sub(r"(`(groove-plan -f gcode[^`]*)`[^\n]*\n(?:[^\n]*\n)*?\n)((?:    [^\n]*\n)+)", readme_block, text)
+    with open(readme_path, "w") as readme:
+        readme.write(text)
+
+
 def readme_examples():
     """(command, program) for the README's: the command in backticks, then
     its program indented by four blanks."""
@@ -40,6 +75,8 @@ def readme_examples():
     return [(command, "".join(line[4:] + "\n" for line in block.splitlines())) for command, block in found]
 
 
+if UPDATE:
+    update_documents()
 examples = [("groove-plan.1", *pair) for pair in man_page_examples()] + \
            [("README.md", *pair) for pair in readme_examples()]
 if len([e for e in examples if e[0] == "groove-plan.1"]) < 3 or not any(e[0] == "README.md" for e in examples):

@@ -26,6 +26,7 @@ And the cycle time against the programs written before (a plunge from the
 clearance to every stop and one finish arc, tests/golden/plunge_program_*),
 at 0.002 in/rev, 500 rpm and rapids at 100 in/min."""
 import os
+import re
 import sys
 
 import material_sim
@@ -110,8 +111,36 @@ for golden, _ in COMPARED.values():
         peers[golden] = material_sim.simulate(section, material_sim.canonical_moves(RS274, source.read()),
                                               rapid_rate=100, feed_per_rev=0.002, rpm=500)["minutes"]
 
+def leaving_the_first_pass(name, program):
+    """The feed (radial) by which the first finish pass leaves, which cuts
+    the sliver and then air. A pass that ends at the centre line before the far flank is finished
+    (its first, or its only one) leaves at the feed by at least the depth
+    the finish takes: the far flank stands that high beside the nose's far
+    side, which a rapid straight out would shave (a sliver too thin for the
+    section's columns to see)."""
+    depth = re.search(r"AT MOST ([0-9.]+) DEEP", program)
+    if depth is None:
+        return 0.0
+    fed = 0.0
+    lines = program.splitlines()
+    for at, line in enumerate(lines):
+        if not line.startswith("(FINISH PASS, THE FIRST FLANK"):
+            continue
+        arc = next(i for i in range(at, len(lines)) if re.match(r"G[23] ", lines[i]))
+        end_x = float(re.search(r"X(-?[0-9.]+)", lines[arc]).group(1))
+        leaving = lines[arc + 1]
+        out = re.match(r"G1 X(-?[0-9.]+)", leaving)
+        if out is None or abs(float(out.group(1)) - end_x) < 2 * float(depth.group(1)):
+            failures.append(f"{name}: the first finish pass leaves the centre line by {leaving!r}, "
+                            f"not at the feed past the finish's depth {depth.group(1)}")
+        else:
+            fed += abs(float(out.group(1)) - end_x) / 2
+    return fed
+
+
 for name, arguments, approach, max_finish in PLANS:
     program = material_sim.run_plan(PLAN, arguments)
+    leaving = leaving_the_first_pass(name, program)
     section = material_sim.section_of(arguments)
     report = material_sim.simulate(section, material_sim.canonical_moves(RS274, program, magnify=1), rapid_rate=100,
                                    feed_per_rev=0.002 if name in COMPARED else None,
@@ -132,7 +161,7 @@ for name, arguments, approach, max_finish in PLANS:
     # first contact is found up to sqrt(r * step) deeper than it is.
     step = section.r / 100
     slivers = sum(1 for plunge in report["plunges"] if 0 < plunge["width"] < 4 * step)
-    allowed += slivers * (section.r * step) ** 0.5
+    allowed += slivers * (section.r * step) ** 0.5 + leaving
     if report["air_length"] > allowed:
         failures.append(f"{name}: {report['air_length']:.4f} fed through air, more than {allowed:.4f}")
     finish_meets = material_sim.left_above(section, report["columns"], report["roughed"])

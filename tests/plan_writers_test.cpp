@@ -510,7 +510,7 @@ TEST_F(PlanWriters, GcodeHeaderFiguresKeepFourSignificantDigits) {
           "(OUTSIDE DIAMETER 4.000, ARC CENTRE 0.000 BELOW THE SURFACE, GROOVE CENTRE LINE "
           "Z0.000)",
           "(CLEARANCE DIAMETER 4.1, FEED 0.0020 PER REV)",
-          "(CYCLE TIME ABOUT 29 MIN 08 S, RAPIDS AT 100.0 PER MINUTE)"}},
+          "(CYCLE TIME ABOUT 29 MIN 13 S, RAPIDS AT 100.0 PER MINUTE)"}},
         {{"--od", "4", "-R", "0.13", "-d", "0.25", "--decimals", "0", "--feed-per-min", "2"},
          {"(GROOVE RADIUS 0.1300, TOOL DIAMETER 0.2500, PATH RADIUS 0.005000, UNITS INCH)",
           "(START WITH THE TOOL AT X5. OR ABOVE)"}},
