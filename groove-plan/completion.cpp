@@ -158,6 +158,11 @@ void add_completion_option(CLI::App& app) {
     app.add_option_function<std::string>(
            "--completion",
            [&app](const std::string& shell) {
+               // Checked here, not by a validator, whose refusal would not
+               // name the option (a hidden one has no name in its text).
+               if (shell != "bash" && shell != "zsh") {
+                   throw CLI::ValidationError("--completion", shell + " not in {bash,zsh}");
+               }
                const std::string& program = app.get_name();
                const std::vector<completed_option> options = listed_options(app);
                const std::string script =
@@ -167,7 +172,6 @@ void add_completion_option(CLI::App& app) {
                // Nothing else of the run is wanted: the program ends here.
                std::exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
            })
-        ->check(CLI::IsMember({"bash", "zsh"}))
         ->group("");
 }
 

@@ -61,7 +61,7 @@ inline constexpr char BORE_NEEDS_FACE[] =
     "--bore %s: -f gcode needs --face Z, the Z of the part's face";
 inline constexpr char TOO_MANY_DECIMALS[] = "--decimals %s: --dialect %s takes at most %d in %s";
 inline constexpr char PAIR_NEEDS_TWO[] = "%s %s: needs two values, %s";
-inline constexpr char NOT_FOR_DIALECT[] = "%s %s: cannot be honoured by --dialect %s";
+inline constexpr char NOT_FOR_DIALECT[] = "%s: cannot be honoured by --dialect %s";
 inline constexpr char LOST_RESOLUTION[] =
     "%s %G: too large to keep %d decimals (above 2^52 units of the last decimal)";
 inline constexpr char COORDINATE_LOST[] =
@@ -126,8 +126,8 @@ inline constexpr char NOT_WITH_BALL[] =
 inline constexpr char COUNT_NEEDS_PITCH[] =
     "--count %s: several grooves need --pitch P, their distance along Z";
 inline constexpr char PITCH_NEEDS_COUNT[] = "%s %s: needs --count N, how many grooves";
-inline constexpr char NEEDS_PLACEMENT[] = "%s %s: needs --od or --bore";
-inline constexpr char NOT_FOR_FORMAT[] = "%s %s: cannot be honoured by -f %s";
+inline constexpr char NEEDS_PLACEMENT[] = "%s: needs --od or --bore";
+inline constexpr char NOT_FOR_FORMAT[] = "%s: cannot be honoured by -f %s";
 inline constexpr char GCODE_NEEDS_PLACEMENT[] = "-f gcode: needs --od or --bore";
 inline constexpr char TOO_MANY_ROWS[] =
     "%s %s: the plan would have more than " GROOVE_MAX_ROWS_TEXT " rows";

@@ -442,6 +442,11 @@ struct command_line {
     const std::string& text(option id) const { return raw.texts[static_cast<std::size_t>(id)]; }
     bool flag(option id) const { return raw.flags[static_cast<std::size_t>(id)]; }
     bool is(option id, const char* word) const { return text(id) == word; }
+    // The option as it was given, for a refusal: its name, and its value
+    // when it takes one (a flag has none).
+    std::string words(option id, const char* name) const {
+        return text(id).empty() ? std::string(name) : std::string(name) + " " + text(id);
+    }
     const std::vector<std::string>& pair(option id) const {
         return raw.pairs[static_cast<std::size_t>(id)];
     }
@@ -645,14 +650,14 @@ int check_program_options(const command_line& line, const plan_options& options)
     }
     for (const option_spec& row : OPTIONS) {
         if (line.given(row.id) && (row.dialects & bit(options.dialect)) == 0) {
-            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, name(row.id),
-                               line.text(row.id).c_str(), dialect);
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT,
+                               line.words(row.id, name(row.id)).c_str(), dialect);
         }
     }
     // A control without arcs has no reference return: it stays.
     if (options.end_home && options.dialect == gcode_dialect::g1) {
-        return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT, name(option::end),
-                           line.text(option::end).c_str(), dialect);
+        return refuse_with(EXIT_USAGE, text::NOT_FOR_DIALECT,
+                           line.words(option::end, name(option::end)).c_str(), dialect);
     }
     return EXIT_WRITTEN;
 }
@@ -664,14 +669,15 @@ int check_formats(const command_line& line, const plan_options& options) {
         const bool given = row.kind == value_kind::flag ? line.flag(row.id) : line.given(row.id);
         if (!given || (row.harmless != nullptr && line.is(row.id, row.harmless))) continue;
         if ((row.formats & bit(options.format)) == 0) {
-            return refuse_with(EXIT_USAGE, text::NOT_FOR_FORMAT, name(row.id),
-                               line.text(row.id).c_str(), line.text(option::format).c_str());
+            return refuse_with(EXIT_USAGE, text::NOT_FOR_FORMAT,
+                               line.words(row.id, name(row.id)).c_str(),
+                               line.text(option::format).c_str());
         }
     }
     for (const option_spec& row : OPTIONS) {
         if (row.needs_placement && line.given(row.id) && !options.placed) {
-            return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, name(row.id),
-                               line.text(row.id).c_str());
+            return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT,
+                               line.words(row.id, name(row.id)).c_str());
         }
     }
     return EXIT_WRITTEN;
@@ -685,8 +691,8 @@ int map_strategy(const command_line& line, plan_options& options) {
     // A ball is placed by --ball itself (map_form decides its strategy).
     if (options.strategy_given && !line.given(option::od) && !line.given(option::bore) &&
         !line.given(option::ball)) {
-        return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT, name(option::strategy),
-                           line.text(option::strategy).c_str());
+        return refuse_with(EXIT_USAGE, text::NEEDS_PLACEMENT,
+                           line.words(option::strategy, name(option::strategy)).c_str());
     }
     for (const option id : {option::stepover, option::allowance}) {
         if (line.given(id) && !rough) {
