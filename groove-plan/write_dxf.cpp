@@ -21,16 +21,20 @@ namespace {
 namespace text = plan_messages;
 
 constexpr int ANGLE_DECIMALS = 6;
-constexpr double FULL_TURN_DEG = 360.0;
-constexpr double HALF_TURN_DEG = 180.0;
-constexpr double QUARTER_TURN_DEG = 90.0;
 // The surface is drawn this many groove radii beyond each wall.
 constexpr double SURFACE_BEYOND = 1.0;
-// $INSUNITS and $MEASUREMENT as DXF readers take them.
-constexpr int INSUNITS_INCH = 1;
-constexpr int INSUNITS_MM = 4;
-constexpr int MEASUREMENT_ENGLISH = 0;
-constexpr int MEASUREMENT_METRIC = 1;
+// A drawing's units as its header's $INSUNITS and $MEASUREMENT give them
+// to DXF readers.
+struct dxf_units {
+    int insunits;
+    int measurement;
+};
+constexpr dxf_units INCH_UNITS{1, 0};
+constexpr dxf_units MM_UNITS{4, 1};
+
+dxf_units units_of(const plan_options& options) {
+    return options.unit == length_unit::millimetre ? MM_UNITS : INCH_UNITS;
+}
 
 struct layer {
     const char* name;
@@ -317,7 +321,7 @@ void write_convex(const groove_plan& plan, double top_height, std::uint32_t form
 
 void write_convex_dxf(const groove_plan& plan, block_output::file& out) {
     const plan_options& options = plan.options;
-    const bool metric = options.unit == length_unit::millimetre;
+    const dxf_units units = units_of(options);
     const double radius = plan.shape.groove_radius;
     const double tool = plan.shape.tool_radius;
     const double top_height = geometry::convex_surface_height(plan.shape, plan.stops.arc);
@@ -346,9 +350,9 @@ void write_convex_dxf(const groove_plan& plan, block_output::file& out) {
         fixed(geometry::convex_path_radius(plan.shape), decimals).text, plan.unit,
         plan.stops.stop_count(), counted(plan.stops.stop_count(), text::DXF_STOP, text::DXF_STOPS),
         options.placed ? text::DXF_FRAME_CONVEX_PLACED : text::DXF_FRAME_CONVEX_UNPLACED,
-        metric ? INSUNITS_MM : INSUNITS_INCH, metric ? MEASUREMENT_METRIC : MEASUREMENT_ENGLISH,
-        decimals, draw.length(left).text, draw.length(std::fmin(y_low, y_high)).text,
-        draw.length(right).text, draw.length(std::fmax(y_low, y_high)).text,
+        units.insunits, units.measurement, decimals, draw.length(left).text,
+        draw.length(std::fmin(y_low, y_high)).text, draw.length(right).text,
+        draw.length(std::fmax(y_low, y_high)).text,
         static_cast<unsigned>(std::size(CONVEX_LAYERS)));
     for (const layer& each : CONVEX_LAYERS)
         block_output::print(out, text::DXF_LAYER, each.name, each.colour);
@@ -367,7 +371,7 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
         return;
     }
     const plan_options& options = plan.options;
-    const bool metric = options.unit == length_unit::millimetre;
+    const dxf_units units = units_of(options);
     const drawing_frame at = frame_of(plan);
     const double radius = plan.shape.groove_radius;
     const double tool = plan.shape.tool_radius;
@@ -389,8 +393,6 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
                   options.placed ? text::DXF_FRAME_PLACED : text::DXF_FRAME_UNPLACED,
                   insert ? text::DXF_INSERT_LAYERS : text::DXF_NOSE_LAYERS);
     const char* stops = counted(plan.stops.stop_count(), text::DXF_STOP, text::DXF_STOPS);
-    const int units = metric ? INSUNITS_MM : INSUNITS_INCH;
-    const int measurement = metric ? MEASUREMENT_METRIC : MEASUREMENT_ENGLISH;
     const number_text left = draw.length(at.x(leftmost - half_width));
     const number_text low = draw.length(std::fmin(y_top, y_bottom));
     const number_text right = draw.length(at.x(leftmost + spread + half_width));
@@ -401,14 +403,16 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
                             fixed(options.tool_diameter, decimals).text, plan.unit,
                             fixed(plan.shape.tool_radius, decimals).text, plan.unit,
                             fixed(plan.shape.path_radius(), decimals).text, plan.unit,
-                            plan.stops.stop_count(), stops, frame_text, units, measurement,
-                            decimals, left.text, low.text, right.text, high.text, layer_count);
+                            plan.stops.stop_count(), stops, frame_text, units.insunits,
+                            units.measurement, decimals, left.text, low.text, right.text, high.text,
+                            layer_count);
     } else {
         block_output::print(out, text::DXF_START, fixed(radius, decimals).text, plan.unit,
                             fixed(options.tool_diameter, decimals).text, plan.unit,
                             fixed(plan.shape.path_radius(), decimals).text, plan.unit,
-                            plan.stops.stop_count(), stops, frame_text, units, measurement,
-                            decimals, left.text, low.text, right.text, high.text, layer_count);
+                            plan.stops.stop_count(), stops, frame_text, units.insunits,
+                            units.measurement, decimals, left.text, low.text, right.text, high.text,
+                            layer_count);
     }
     for (const layer& each : insert ? INSERT_LAYERS : LAYERS)
         block_output::print(out, text::DXF_LAYER, each.name, each.colour);

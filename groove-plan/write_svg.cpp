@@ -33,7 +33,6 @@ constexpr int RIDGE_SAMPLES = 24;
 // A gap narrower than this along the arc, in picture units, is below the
 // picture's resolution.
 constexpr double RIDGE_RESOLUTION = 0.1;
-constexpr double HALF_TURN_DEG = 180.0;
 // A legend line of three of the longest numbers fits.
 constexpr std::size_t LINE_SIZE = 6 * NUMBER_SIZE;
 

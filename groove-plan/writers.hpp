@@ -53,6 +53,11 @@ void write_insert_outline(const geometry::groove_shape& shape, const picture_fra
                           double lateral, double doc, block_output::file& out);
 void write_cutting_legend(const groove_plan& plan, char* line, std::size_t size, int which);
 
+// Turns in degrees, for the drawings' arcs.
+inline constexpr double FULL_TURN_DEG = 360.0;
+inline constexpr double HALF_TURN_DEG = 180.0;
+inline constexpr double QUARTER_TURN_DEG = 90.0;
+
 // The step line of a header, shared by the table and the picture: how the
 // stops were laid out.
 void describe_steps(const groove_plan& plan, char* text, std::size_t size);

@@ -96,6 +96,7 @@ class Reader:
         self.program_number = None
         self.ended = False
         self.moves = []
+        self.section = ""
         self.events = []  # (kind, value) in order: units, tool, spindle, coolant, stop, offset
 
     def read(self, text):
@@ -107,6 +108,8 @@ class Reader:
         return self
 
     def block(self, line):
+        # The last comment names the program's section the moves after it are in.
+        self.section = ([self.section] + re.findall(r"\(([^)]*)\)", line))[-1]
         code = re.sub(r"\([^)]*\)", " ", line).strip().upper()
         if "(" in code or ")" in code:
             raise Refused("an unclosed comment")
@@ -339,7 +342,7 @@ class Reader:
 
     def state(self, **move):
         move.update(feed=self.feed, feed_mode=self.feed_mode, spindle_mode=self.spindle_mode,
-                    speed=self.speed, limit=self.limit, spindle=self.spindle)
+                    speed=self.speed, limit=self.limit, spindle=self.spindle, section=self.section)
         return move
 
 

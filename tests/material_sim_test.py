@@ -5,7 +5,10 @@ finished, whose feed and rapid lengths, cycle times and share of feed
 through air were measured when they were current: the default groove with
 both flanks in a 4 in bar feeds 29.44 in and rapids 30.19 in (29.7 min at
 0.002 in/rev, 500 rpm, rapids at 100 in/min), the small sheave groove
-feeds 5.13 in and rapids 5.20 in (5.2 min), 58% of its feed through air."""
+feeds 5.13 in and rapids 5.20 in (5.2 min), 56.4% of its feed through air
+(the plunges' first contacts worked out between the columns too: a nose
+sampled on columns a hundredth of its radius apart found 57.7%, 56.6% at
+a four-hundredth)."""
 import os
 import sys
 
@@ -51,7 +54,7 @@ if len(report["plunges"]) != 1 or report["plunges"][0]["one_sided"]:
 
 PEERS = [
     ("plunge_program_default.ngc", material_sim.Section(1.0, 0.25, "od", 4.0), 29.44, 30.19, 29.7, None),
-    ("plunge_program_sheave.ngc", material_sim.Section(0.206, 0.25, "od", 3.0), 5.13, 5.20, 5.2, 0.58),
+    ("plunge_program_sheave.ngc", material_sim.Section(0.206, 0.25, "od", 3.0), 5.13, 5.20, 5.2, 0.564),
 ]
 for name, section, feed, rapid, minutes, air_share in PEERS:
     with open(os.path.join(GOLDEN, name)) as source:

@@ -79,28 +79,27 @@ def read_back(program, magnified):
     return moves
 
 
+class ConvexSection(material_sim.Section):
+    """The simulation's section, its material starting at the form's
+    stock: the simulation's columns hold depths below O, so a height h is
+    a depth -h."""
+
+    def __init__(self, form, **section):
+        super().__init__(**section)
+        self.form = form
+
+    def initial(self, x):
+        return -self.form.initial(x)
+
+
 def simulate(form, section, program, magnified=False):
-    """Plays the program against the form's material: the simulation's
-    columns hold depths below O, so a height h is a depth -h."""
-    made = []
-
-    class Material(material_sim.Material):
-        def __init__(self, of):
-            super().__init__(of)
-            self.cleared = [-form.initial(x) for x in self.x]
-            made.append(self)
-
-    saved = material_sim.Material, material_sim.left_above
-    material_sim.Material = Material
-    # The groove's own measure of the plunges' gaps has no meaning here.
-    material_sim.left_above = lambda *_, **__: 0.0
-    try:
-        report = material_sim.simulate(section, read_back(program, magnified), 100.0)
-    finally:
-        material_sim.Material, material_sim.left_above = saved
-    material = made[0]
+    """Plays the program against the form's material."""
+    # (The groove's own measure of the plunges' gaps has no meaning here.)
+    report = material_sim.simulate(ConvexSection(form, **section), read_back(program, magnified), 100.0,
+                                   gaps=False)
+    columns, depths = report["columns"], report["cleared"]
     left, gouge = 0.0, 0.0
-    for x, cleared in zip(material.x, material.cleared):
+    for x, cleared in zip(columns, depths):
         height = -cleared
         want = form.part(x)
         if want is None:
@@ -113,8 +112,8 @@ def simulate(form, section, program, magnified=False):
         else:
             gouge = max(gouge, want - height)
     # What stands in the column at the ball's free end (the pole).
-    pole_column = max(j for j, x in enumerate(material.x) if x <= form.R + 1e-12)
-    pole = -material.cleared[pole_column]
+    pole_column = max(j for j, x in enumerate(columns) if x <= form.R + 1e-12)
+    pole = -depths[pole_column]
     return left, gouge, report["crashes"], pole
 
 
@@ -163,7 +162,7 @@ CASES = [
 
 def check(label, form, section, mm, program, magnified=False):
     """The simulation's verdict on one program; gives what stands at the pole."""
-    left, gouge, crashes, pole = simulate(form, material_sim.Section(**section), program, magnified)
+    left, gouge, crashes, pole = simulate(form, section, program, magnified)
     tolerance = 0.0025 if mm else 0.0001
     print(f"{label}: left {left:.6f}, gouge {gouge:.6f}, rapids that cut {len(crashes)}")
     if left > tolerance:

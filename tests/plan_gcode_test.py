@@ -28,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 
+import material_sim
 from plan_tools import need, run_plan
 
 PLAN = sys.argv[1]
@@ -248,14 +249,7 @@ def cut_by(part, swept, point):
 
 
 def arc_samples(start, end, centre, rotation, count=64):
-    first = math.atan2(start[1] - centre[1], start[0] - centre[0])
-    final = math.atan2(end[1] - centre[1], end[0] - centre[0])
-    sweep = final - first
-    if rotation < 0 and sweep >= 0:
-        sweep -= 2 * math.pi
-    if rotation > 0 and sweep <= 0:
-        sweep += 2 * math.pi
-    radius = math.hypot(start[0] - centre[0], start[1] - centre[1])
+    radius, _, first, sweep = material_sim.arc_sweep(start, end, centre, rotation)
     return [(centre[0] + radius * math.cos(first + sweep * t / count),
              centre[1] + radius * math.sin(first + sweep * t / count)) for t in range(count + 1)], \
         radius * abs(sweep)

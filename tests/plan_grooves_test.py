@@ -102,27 +102,11 @@ class PartArc(material_sim.Section):
         return math.sqrt(self.R * self.R - x * x)
 
 
-class PartArcMaterial(material_sim.Material):
-    """The simulation's material, starting from a part arc's levels."""
-
-    made = []
-
-    def __init__(self, section, *rest):
-        super().__init__(section, *rest)
-        if isinstance(section, PartArc):
-            self.cleared = [section.initial(x) if x < section.face_x else math.inf for x in self.x]
-        PartArcMaterial.made.append(self)
-
-
-material_sim.Material = PartArcMaterial
-
-
-def part_arc_gouge(section):
+def part_arc_gouge(section, report):
     """The deepest cut below the finished form, beyond the arc's ends
     measured from the level the part began at there."""
-    material = PartArcMaterial.made[-1]
     deepest = 0.0
-    for x, cleared in zip(material.x, material.cleared):
+    for x, cleared in zip(report["columns"], report["cleared"]):
         if x >= section.face_x:
             continue  # in front of the part's face: no part
         if section.target(x) is None:
@@ -147,7 +131,7 @@ def check_program(label, arguments, program, count, pitch, section_of):
         where = f"{label}, groove {groove + 1}"
         if report["left"] > section.tolerance:
             failures.append(f"{where}: {report['left']:.5f} left above the arc")
-        gouge = part_arc_gouge(section) if isinstance(section, PartArc) else report["gouge"]
+        gouge = part_arc_gouge(section, report) if isinstance(section, PartArc) else report["gouge"]
         if gouge > section.tolerance:
             failures.append(f"{where}: cut {gouge:.5f} below the arc")
         if report["crashes"]:

@@ -48,10 +48,10 @@ class InsertSection(material_sim.Section):
     def profile(self, u):
         """How far below its corners' centres the insert reaches at a
         lateral offset u from its middle (None beyond its sides)."""
-        off = abs(u) - self.flat
-        if off > self.corner:
-            return None
-        return math.sqrt(self.corner ** 2 - max(off, 0.0) ** 2)
+        return self.tool().profile(u)
+
+    def tool(self):
+        return material_sim.Tool(self.flat, self.corner, 0.0)
 
     def target(self, x):
         if not self.both and x < 0:
@@ -59,37 +59,6 @@ class InsertSection(material_sim.Section):
             below = self.profile(x)
             return None if below is None else self.centre_depth + below
         return super().target(x)
-
-
-class InsertMaterial(material_sim.Material):
-    """The simulation's material, cut by the insert's outline, its columns
-    (and the samples along each move) a thirtieth of the corner radius
-    apart: a corner sampled along a move strays by at most 1/7200 of its
-    radius."""
-
-    made = []
-    # Columns per corner radius; finer where the air fed is measured.
-    fineness = 30
-
-    def __init__(self, section):
-        super().__init__(section,
-                         columns_per_radius=int(math.ceil(self.fineness * section.r / section.corner)))
-        InsertMaterial.made.append(self)
-
-    def cut(self, x, y, apply=True):
-        # Nothing is cut where the insert's lowest point stays above every
-        # column it spans (the rapids above the part, the ways out).
-        first, last = self.span(x)
-        if last < first or y + self.section.corner <= min(self.cleared[first:last + 1]) + self.eps:
-            return []
-        return super().cut(x, y, apply)
-
-    def bottom(self, j, x, y):
-        below = self.section.profile(self.x[j] - x)
-        return -math.inf if below is None else y + below
-
-
-material_sim.Material = InsertMaterial
 
 
 def section_of(arguments):
@@ -131,11 +100,13 @@ def check(label, arguments):
     moves = material_sim.canonical_moves(RS274, "G7 G18\n" + program if dialect == "g1" else program,
                                          magnify=1)
     section = section_of(arguments)
-    InsertMaterial.fineness = 30 if "plunge" in arguments else 90
-    report = material_sim.simulate(section, moves, rapid_rate=100)
-    material = InsertMaterial.made[-1]
+    # The columns a thirtieth of the corner radius apart; finer where the
+    # air fed is measured.
+    fineness = 30 if "plunge" in arguments else 90
+    report = material_sim.simulate(section, moves, rapid_rate=100,
+                                   step=section.r / math.ceil(fineness * section.r / section.corner))
     left, strip_off = 0.0, 0.0
-    for x, cleared in zip(material.x, material.cleared):
+    for x, cleared in zip(report["columns"], report["cleared"]):
         # (In front of the part's face there is no part.)
         if section.target(x) is None or (not section.both and x < 0) or x >= section.face_x:
             continue

@@ -13,14 +13,14 @@ For each plan, groove-plan's program is checked:
   read by LinuxCNC's interpreter (rs274 -g) without an error;
 - motion: the fanuc program's motion is that of the linuxcnc program
   written with the same options, move for move;
-- the material (swept_material.py), played from the moves: crash (no
+- the material (material_sim.py), played from the moves: crash (no
   rapid removes material), gouge (nothing cut beyond the form by more
   than 0.0001 in, 0.0025 mm), left (nothing left on the form beyond that
   or the figure the header states: the worst cusp without a finish, the
   insert's strip at the centre line, the ball's pip), air (feed through
   air at most the approach per entry, the finish passes' way out and 1%
   of the plunges' feed, each plunge fed from the approach above where it
-  first meets material);
+  first meets material, or the clearance above the raw stock);
 - time: the header's cycle time within 2% (and a second) of the moves'
   own, the spindle following the diameter under constant surface speed.
 
@@ -28,13 +28,21 @@ For each plan, groove-plan's program is checked:
 
 checks N programs (plans groove-plan refuses are checked and counted
 apart) from the seed; a shard takes every M-th plan from the K-th. A
-failure prints the plan's command line, to run again by hand."""
+failure prints the plan's command line, to run again by hand:
+
+  program_checker.py GROOVE_PLAN --args "-f gcode --od 4 --zc -1.5 ..."
+
+checks the one plan of that command line (random_plans.plan_of reads it,
+groove-plan's defaults filling what it leaves out; an option no plan
+holds is refused by name) and prints each check's verdict: ok, FAILED
+and why, spared by an exclusion (naming its fault), or not run and why;
+then the figures the checks weighed. Its status is 1 if a check failed."""
 import argparse
-import bisect
 import math
 import multiprocessing
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -44,8 +52,7 @@ from decimal import Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fanuc_reader  # noqa: E402
 import random_plans  # noqa: E402
-import swept_material  # noqa: E402
-from material_sim import canonical_moves  # noqa: E402
+import material_sim  # noqa: E402
 from plan_tools import need  # noqa: E402
 
 COMMENT_CHARACTERS = re.compile(r"^[A-Z0-9 .,+\-/]*$")
@@ -63,7 +70,7 @@ class Failure(Exception):
 def run_rs274(program, magnify=0):
     """rs274's moves of a program, or a Failure naming its error."""
     try:
-        return canonical_moves(RS274, program, magnify, TOOL_TABLE)
+        return material_sim.canonical_moves(RS274, program, magnify, TOOL_TABLE)
     except RuntimeError as error:
         raise Failure(f"rs274: {str(error)[:300]}") from None
 
@@ -123,7 +130,7 @@ def reader_moves(program):
         start = None if move["start"] is None or None in move["start"] else (move["start"][0], move["start"][1] / 2)
         end = (move["end"][0], None if move["end"][1] is None else move["end"][1] / 2)
         entry = dict(kind=move["kind"], start=start, end=end, rate=move["feed"] or 0.0,
-                     per_rev=move["feed_mode"] == "rev", rpm=move["speed"])
+                     per_rev=move["feed_mode"] == "rev", rpm=move["speed"], section=move["section"])
         if move["kind"] == "arc":
             entry["centre"] = (move["centre"][0], move["centre"][1] / 2)
             entry["turn"] = -1 if move["clockwise"] else 1
@@ -230,6 +237,21 @@ def _grooves(p, surface, R, r, face):
     return top, points, spans, (low, high), face
 
 
+def _levels(face, surface, far, first):
+    """The top of a part turned level beside an arc: at the surface over
+    the arc's span, beyond each end (z, level) at that end's level, and
+    nothing in front of the face."""
+    def top(z):
+        if face is not None and z >= face:
+            return -math.inf
+        if z > first[0]:
+            return first[1]
+        if z < far[0]:
+            return far[1]
+        return surface
+    return top
+
+
 def _part_arc(p, surface, R, face):
     a, b = p["from"], p["to"]
     o_h = surface + R * min(math.sin(math.radians(a)), math.sin(math.radians(b)))
@@ -241,14 +263,7 @@ def _part_arc(p, surface, R, face):
     low, high = zc - R - 8 * r - 1.0, zc + R + 8 * r + 1.0
     points = [(low, far_level)] + _arc_points(zc, o_h, R, b, a, 400, False) + [(high, first_level)]
 
-    def top(z):
-        if face is not None and z >= face:
-            return -math.inf
-        if z > x_first:
-            return first_level
-        if z < x_far:
-            return far_level
-        return surface
+    top = _levels(face, surface, (x_far, far_level), (x_first, first_level))
     return top, points, [(x_far, x_first)], (low, high), face
 
 
@@ -285,14 +300,7 @@ def _convex(p, surface, R, face):
     else:
         points += [(high, first_level)]
 
-    def top(z):
-        if face is not None and z >= face:
-            return -math.inf
-        if z > x_first:
-            return first_level
-        if z < x_far:
-            return far_level
-        return surface
+    top = _levels(face, surface, (x_far, far_level), (x_first, first_level))
     # Near an end stop's contact the nose's own radius in the corner
     # parts from the arc as the square of the way along it: a grid unit's
     # rounding of the stop moves the contact by up to this much.
@@ -317,14 +325,14 @@ def simulate(p, program, moves):
     top, points, spans, (low, high), face = forms_of(p)
     reach = random_plans.nose_reach(p)
     if "insert" in p:
-        tool = swept_material.Tool(p["insert"] / 2 - p["corner"], p["corner"], 0.0)
+        tool = material_sim.Tool(p["insert"] / 2 - p["corner"], p["corner"], 0.0)
     else:
-        tool = swept_material.Tool(0.0, p["d"] / 2, 0.0)
+        tool = material_sim.Tool(0.0, p["d"] / 2, 0.0)
     shift = {None: 0.0, "centre": 0.0, "left": -reach, "right": reach}[p.get("zref")]
     unit = 25.4 if p["mm"] else 1.0
     step = min(p["R"], reach) / 40
-    material = swept_material.Material(low, high, step, top, 1e-6 * unit)
-    simulation = swept_material.Simulation(material, tool, crash_depth=random_plans.tolerance_of(p),
+    material = material_sim.Material(low, high, step, top, 1e-6 * unit)
+    simulation = material_sim.Simulation(material, tool, crash_depth=random_plans.tolerance_of(p),
                                            piece=max(random_plans.approach_of(p) / 4, reach / 8))
 
     def frame(point):
@@ -335,19 +343,18 @@ def simulate(p, program, moves):
         start, end = frame(move["start"]), frame(move["end"])
         if move["kind"] == "arc":
             centre = frame(move["centre"])
-            first = math.atan2(start[1] - centre[1], start[0] - centre[0])
-            final = math.atan2(end[1] - centre[1], end[0] - centre[0])
-            turn = move["turn"] * side
-            sweep = final - first
-            if turn < 0 and sweep >= 0:
-                sweep -= 2 * math.pi
-            if turn > 0 and sweep <= 0:
-                sweep += 2 * math.pi
-            simulation.play(dict(kind="arc", centre=centre, radius=math.dist(start, centre), angle=first,
+            radius, _, first, sweep = material_sim.arc_sweep(start, end, centre, move["turn"] * side)
+            # At its start's radius all the way (the tool then stands at its
+            # end): closed as the interpreter closes it, a spiral to the end's
+            # radius, an insert's finish arc ended on the grid off its circle
+            # leaves the centre strip's edge higher than its header states
+            # (2 of some 5,000 programs), a fault of the program's to mend
+            # before this checker takes the spiral too.
+            simulation.play(dict(kind="arc", centre=centre, radius=radius, angle=first,
                                  sweep=sweep, start=start, end=end), index)
         else:
             simulation.play(dict(kind=move["kind"], start=start, end=end), index)
-    form = swept_material.Form(points)
+    form = material_sim.Form(points)
     left = gouge = 0.0
     gouge_at = left_at = None
     # Raw stock above the drawing's surface is not the form's to leave:
@@ -357,7 +364,7 @@ def simulate(p, program, moves):
         if face is not None and z >= face or height == -math.inf:
             continue
         height = min(height, drawing)
-        wanted = _height_at(points, form.zs, z)
+        wanted = form.height_at(z)
         if wanted is None:
             continue
         inside = any(a <= z <= b for a, b in spans)
@@ -369,24 +376,11 @@ def simulate(p, program, moves):
             standing = form.distance((z, height), height - wanted)
             if standing > left:
                 left, left_at = standing, z
-    return dict(left=left, left_at=left_at, gouge=gouge, gouge_at=gouge_at, crashes=simulation.crashes, air=simulation.air,
-                entries=simulation.entries, feed_length=simulation.feed_length,
+    return dict(left=left, left_at=left_at, gouge=gouge, gouge_at=gouge_at, crashes=simulation.crashes,
+                air=simulation.air, entries=simulation.entries, feed_length=simulation.feed_length,
                 plunge_air=simulation.plunge_air, plunge_entries=simulation.plunge_entries,
                 raw_entries=simulation.raw_entries,
-                plunge_length=simulation.plunge_length)
-
-
-def _height_at(points, zs, z):
-    """The form's height at z (zs the points' z, in order): the deepest
-    where a wall stands."""
-    best = None
-    first = max(0, bisect.bisect_left(zs, z) - 1)
-    last = min(len(points) - 1, bisect.bisect_right(zs, z))
-    for p, q in zip(points[first:last], points[first + 1:last + 1]):
-        if p[0] <= z <= q[0] and q[0] > p[0]:
-            h = p[1] + (q[1] - p[1]) * (z - p[0]) / (q[0] - p[0])
-            best = h if best is None else min(best, h)
-    return best
+                plunge_length=simulation.plunge_length, plunges=simulation.plunges, step=step)
 
 
 def stated_time(program):
@@ -411,13 +405,7 @@ def moves_time(p, moves, rapid):
             continue
         if move["kind"] == "arc":
             cz, cx = move["centre"]
-            first, final = math.atan2(x0 - cx, z0 - cz), math.atan2(x1 - cx, z1 - cz)
-            sweep = final - first
-            if move["turn"] < 0 and sweep >= 0:
-                sweep -= 2 * math.pi
-            if move["turn"] > 0 and sweep <= 0:
-                sweep += 2 * math.pi
-            radius = math.hypot(z0 - cz, x0 - cx)
+            radius, _, first, sweep = material_sim.arc_sweep(move["start"], move["end"], move["centre"], move["turn"])
             pieces = 32
             points = [(cz + radius * math.cos(first + sweep * k / pieces),
                        cx + radius * math.sin(first + sweep * k / pieces)) for k in range(pieces + 1)]
@@ -449,14 +437,18 @@ def check_text(p, program, failures):
             break
 
 
-def check_plan(p):
+def check_plan(p, figures=None):
     """The failures of one plan: a list of (check, text); and whether it
-    was refused."""
-    args = random_plans.arguments(p)
-    run = subprocess.run([PLAN, *args], capture_output=True, check=False)
+    was refused. figures, when given, gathers the figures the checks
+    weighed (what the simulation found, the allowances, the times)."""
+    if figures is None:
+        figures = {}
+    figures.setdefault("ran", ["refused"])
+    run = subprocess.run([PLAN, *random_plans.arguments(p)], capture_output=True, check=False)
     failures = []
     if run.returncode != 0:
         lines = run.stderr.decode(errors="replace").splitlines()
+        figures["refusal"] = f"status {run.returncode}: {' | '.join(lines)}"
         # A usage error's message is followed by the hint to --help.
         message = [line for line in lines if not line.startswith("Try 'groove-plan --help'")]
         if run.returncode not in (2, 3) or len(message) != 1 or run.stdout:
@@ -468,11 +460,24 @@ def check_plan(p):
     stray = [line for line in notes if not line.startswith("groove-plan: note: ")]
     if stray:
         failures.append(("refused", f"a program, and on stderr: {' | '.join(stray)[:300]}"))
-    program = run.stdout.decode()
+    return failures + check_program(p, run.stdout.decode(), figures), False
+
+
+def check_program(p, program, figures=None):
+    """The failures of the program written for a plan (its text, which
+    the tests of this checker may have doctored): a list of (check,
+    text)."""
+    if figures is None:
+        figures = {}
+    ran = figures.setdefault("ran", ["refused"])
+    args = random_plans.arguments(p)
+    failures = []
     check_text(p, program, failures)
+    ran += ["charset", "feed", "read"]
     inches = not p["mm"]
     try:
         if p["dialect"] == "fanuc":
+            ran.append("motion")
             moves = reader_moves(program)
             translated, _ = fanuc_reader.to_linuxcnc(program)
             fanuc_motion = run_rs274(translated)
@@ -491,18 +496,22 @@ def check_plan(p):
             moves = read_back(program, inches)
     except Failure as failure:
         failures.append(("read", str(failure)))
-        return failures, False
+        return failures
     report = simulate(p, program, moves)
+    figures.update(report)
+    ran += ["crash", "gouge", "left", "time"]
     tolerance = random_plans.tolerance_of(p)
     if report["crashes"]:
         failures.append(("crash", f"{len(report['crashes'])} rapids cut, the first to {report['crashes'][0][1]}"))
     if report["gouge"] > tolerance * 1.1:
         failures.append(("gouge", f"cuts {report['gouge']:.6f} beyond the form at Z{report['gouge_at']:.4f}"))
     allowed = stated_left(p, program)
-    if report["left"] > allowed * 1.1 + 0.1 * tolerance:
+    figures["left_allowed"] = allowed * 1.1 + 0.1 * tolerance
+    if report["left"] > figures["left_allowed"]:
         failures.append(("left", f"leaves {report['left']:.6f} on the form at Z{report['left_at']:.4f}, "
                                  f"the header states {allowed}"))
     if "FED FROM THE CLEARANCE DIAMETER" not in program:
+        ran.append("air")
         # Each plunge feeds from the approach above where the tool first
         # meets material (a grid unit for the rounding, 1% of the feed).
         approach = random_plans.approach_of(p)
@@ -517,16 +526,18 @@ def check_plan(p):
                        + (raw_clearance + unit) * report["raw_entries"] + 0.01 * report["feed_length"])
         # A finish pass enters its wall's column from above what it is to take.
         finish = re.search(r"AT MOST " + NUMBER + " DEEP", program)
-        if finish:
-            air_allowed += program.count("(FINISH PASS") * (float(finish.group(1)) + approach + unit)
+        finish_entry = float(finish.group(1)) + approach + unit if finish else 0.0
+        air_allowed += program.count("(FINISH PASS") * finish_entry
+        figures["air_allowed"] = air_allowed
         if report["plunge_air"] > air_allowed:
             failures.append(("air", f"{report['plunge_air']:.4f} fed through air over {report['plunge_entries']} "
                                     f"plunges, more than {air_allowed:.4f}"))
     stated, rapid = stated_time(program)
     counted = moves_time(p, moves, rapid)
+    figures.update(stated_seconds=stated, counted_seconds=counted)
     if abs(stated - counted) > 0.02 * counted + 1.0:
         failures.append(("time", f"the header says {stated} s, the moves take {counted:.1f} s"))
-    return failures, False
+    return failures
 
 
 def check_one(p):
@@ -549,6 +560,51 @@ def command_line(p):
     return "groove-plan " + " ".join(random_plans.arguments(p))
 
 
+CHECKS = ["refused", "charset", "feed", "read", "motion", "crash", "gouge", "left", "air", "time", "checker"]
+
+
+def check_by_hand(words):
+    """Checks the one plan of a command line, printing each check's
+    verdict and the figures it weighed; gives the exit status."""
+    try:
+        p = random_plans.plan_of(words)
+    except ValueError as error:
+        print(f"program_checker.py: {error}", file=sys.stderr)
+        return 2
+    figures = {}
+    try:
+        failures, refused = check_plan(p, figures)
+    except Exception as error:  # a fault of the checker, shown as such
+        failures, refused = [("checker", f"{type(error).__name__}: {error}")], False
+        figures.setdefault("ran", []).append("checker")
+    print(command_line(p))
+    print(f"  refused by groove-plan, {figures['refusal']}" if refused else "  a program written")
+    failed = False
+    for check in CHECKS:
+        texts = [text for name, text in failures if name == check]
+        if check not in figures.get("ran", []):
+            why = "refused" if refused else {"motion": "a fanuc program's only",
+                                             "air": "every plunge fed from the clearance diameter"}.get(check)
+            why = why if why and "crash" in figures["ran"] else why or "the program not read"
+            verdict = "ok" if check == "checker" else f"not run ({why})"
+        elif not texts:
+            verdict = "ok"
+        else:
+            entry = random_plans.excluded(p, check)
+            failed = failed or entry is None
+            verdict = ("FAILED: " if entry is None else f"spared ({entry.fault}): ") + "; ".join(texts)
+        print(f"  {check}: {verdict}")
+    if "left" in figures.get("ran", []) and "gouge" in figures:
+        print(f"  figures: left {figures['left']:.6f} at most {figures['left_allowed']:.6f}, gouge "
+              f"{figures['gouge']:.6f} at most {1.1 * random_plans.tolerance_of(p):.6f}, "
+              f"plunge air {figures['plunge_air']:.4f}"
+              + (f" at most {figures['air_allowed']:.4f}" if "air_allowed" in figures else "")
+              + f" over {figures['plunge_entries']} plunges ({figures['raw_entries']} into raw stock), "
+              f"{len(figures['crashes'])} rapids that cut, header {figures['stated_seconds']} s against "
+              f"{figures['counted_seconds']:.1f} s of moves")
+    return 1 if failed else 0
+
+
 def main():
     global PLAN, RS274
     parser = argparse.ArgumentParser()
@@ -558,9 +614,12 @@ def main():
     parser.add_argument("--shard", default="0/1")
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--show", action="store_true", help="print every plan's verdict")
+    parser.add_argument("--args", help="check the one plan of this groove-plan command line, each check's verdict")
     options = parser.parse_args()
     PLAN = options.plan
     RS274 = need("rs274", "linuxcnc-uspace")
+    if options.args is not None:
+        sys.exit(check_by_hand(shlex.split(options.args)))
     shard, shards = (int(v) for v in options.shard.split("/"))
     began = time.monotonic()
 

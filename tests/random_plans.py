@@ -256,6 +256,102 @@ def arguments(p):
     return args
 
 
+# How plan_of reads each option a plan can hold: its key and how many
+# values it takes (0: a flag).
+_OPTIONS = {"--dialect": ("dialect", 1), "-u": ("units", 1), "--units": ("units", 1), "--ball": ("ball", 1),
+            "--neck": ("neck", 1), "-R": ("R", 1), "--radius": ("R", 1), "--od": ("od", 1), "--bore": ("bore", 1),
+            "--insert": ("insert", 1), "--corner": ("corner", 1), "-d": ("d", 1), "--tool": ("d", 1),
+            "--shape": ("shape", 1), "--from-deg": ("from", 1), "--to-deg": ("to", 1), "--centre-depth": ("C", 1),
+            "--flanks": ("flanks", 1), "--strategy": ("strategy", 1), "--max-finish": ("max_finish", 1),
+            "--zc": ("zc", 1), "--count": ("count", 1), "--pitch": ("pitch", 1), "--face": ("face", 1),
+            "--zref": ("zref", 1), "--step-deg": ("step", 1), "--step-x": ("step", 1), "--cusp": ("step", 1),
+            "--max-cut": ("step", 1), "--fit": ("fit", 0), "--decimals": ("decimals", 1), "--feed": ("feed", 1),
+            "--feed-per-min": ("feed", 1), "--finish-feed": ("finish_feed", 1), "--rpm": ("speed", 1),
+            "--css": ("speed", 1), "--max-rpm": ("max_rpm", 1), "--peck": ("peck", 1), "--dwell": ("dwell", 1),
+            "--coolant": ("coolant", 1), "--spindle": ("spindle", 1), "--end": ("end", 1),
+            "--tool-number": ("tool_number", 1), "--stock": ("stock", 1), "--reach": ("reach", 1),
+            "--index": ("index", 2), "--work-offset": ("work_offset", 1), "--optional-stop": ("optional_stop", 0)}
+
+
+def plan_of(args):
+    """The plan a groove-plan G-code command line describes (arguments'
+    inverse, groove-plan's defaults where an option is not given), to
+    check a plan given by hand. Raises ValueError for a command line the
+    checker cannot model (another format, an option no plan holds)."""
+    given = {}
+    words = list(args)
+    while words:
+        word = words.pop(0)
+        if word in ("-f", "--format"):
+            if not words or words.pop(0) != "gcode":
+                raise ValueError("the checker checks -f gcode only")
+            continue
+        if word not in _OPTIONS:
+            raise ValueError(f"the checker does not model {word}")
+        key, count = _OPTIONS[word]
+        if len(words) < count:
+            raise ValueError(f"{word} wants {count} value(s)")
+        values = [words.pop(0) for _ in range(count)]
+        given[key] = (word, values)
+
+    def value(key, default=None, kind=float):
+        return kind(given[key][1][0]) if key in given else default
+    mm = value("units", "in", str) == "mm"
+    p = dict(mm=mm, dialect=value("dialect", "fanuc", str))
+    if "ball" in given:
+        p.update(form="ball", ball=value("ball"), side="od")
+        p["R"], p["D"] = p["ball"] / 2, p["ball"]
+        if "neck" in given:
+            p["neck"] = value("neck")
+    else:
+        p["R"] = value("R", 25.0 if mm else 1.0)
+        if "od" not in given and "bore" not in given:
+            raise ValueError("give --od or --bore (or --ball): the checker needs the part")
+        p["side"] = "bore" if "bore" in given else "od"
+        p["D"] = value(p["side"])
+        if value("shape", "groove", str) == "convex":
+            p.update(form="convex", shape="convex")
+        elif "from" in given or "to" in given:
+            p["form"] = "part_arc"
+        else:
+            p["form"] = "grooves" if value("count", 1, int) > 1 else "groove"
+    if "from" in given or "to" in given:
+        p["from"], p["to"] = value("from", 0.0), value("to", 180.0)
+    if "insert" in given:
+        p["insert"], p["corner"] = value("insert"), value("corner", 0.2 if mm else 0.008)
+    else:
+        p["d"] = value("d", 6.0 if mm else 0.25)
+    if p["form"] in ("groove", "grooves"):
+        p["C"] = value("C", 0.0)
+        p["flanks"] = value("flanks", "both", str)
+        p["strategy"] = value("strategy", None, str)
+    for key, kind in (("max_finish", float), ("face", float), ("zref", str), ("finish_feed", float),
+                      ("peck", float), ("dwell", float), ("coolant", str), ("spindle", str), ("end", str),
+                      ("tool_number", int), ("stock", float), ("reach", float), ("work_offset", str)):
+        if key in given:
+            p[key] = value(key, kind=kind)
+    p["zc"] = value("zc", 0.0)
+    if p["form"] == "grooves":
+        p["count"], p["pitch"] = value("count", kind=int), value("pitch", 0.0)
+    if "step" in given:
+        p["step"] = (given["step"][0], value("step"))
+    if "fit" in given:
+        p["fit"] = True
+    p["decimals"] = value("decimals", None, int)
+    p["feed"] = (given["feed"][0], value("feed")) if "feed" in given else ("--feed", 0.05 if mm else 0.002)
+    if value("speed") is None:
+        p["speed"] = ("--rpm", 300)
+    elif given["speed"][0] == "--css":
+        p["speed"] = ("--css", value("speed", kind=int), value("max_rpm", kind=int))
+    else:
+        p["speed"] = ("--rpm", value("speed", kind=int))
+    if "index" in given:
+        p["index"] = tuple(float(v) for v in given["index"][1])
+    if "optional_stop" in given:
+        p["optional_stop"] = True
+    return p
+
+
 def plans(seed):
     """The endless sequence of plans from a seed."""
     rng = random.Random(seed)

@@ -1,13 +1,14 @@
-"""The swept material (swept_material.py) the program checker plays programs
-against, on moves whose cut is known in closed form: a round nose's and an
-insert's straight plunge, a nose round a quarter arc, rapids that do and do
-not cut, and the distance from a form."""
+"""The material model's exact sweep (material_sim.py), which every
+simulation plays programs against, on moves whose cut is known in closed
+form: a round nose's and an insert's straight plunge, a nose round a
+quarter arc, rapids that do and do not cut, and the distance from a
+form."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import swept_material as sm  # noqa: E402
+import material_sim as sm  # noqa: E402
 from tally import check, end_with_tally  # noqa: E402
 
 EXACT = 1e-12
