@@ -11,7 +11,9 @@ held_text::block* held_text::next_block() {
         std::vector<block>().swap(blocks_);
         return nullptr;
     }
-    blocks_.push_back({std::make_unique_for_overwrite<char[]>(block_output::BLOCK_SIZE), 0});
+    // Left unset (the text is written before it is read), as make_unique_for_overwrite
+    // would, which not every standard library has yet.
+    blocks_.push_back({std::unique_ptr<char[]>(new char[block_output::BLOCK_SIZE]), 0});
     return &blocks_.back();
 }
 

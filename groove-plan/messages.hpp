@@ -33,6 +33,10 @@ inline constexpr char STEP_NOT_CUT[] =
     "note: %s %s lays out the stops, not the rough-finish program's cuts (its roughing steps by "
     "--stepover); --strategy plunge cuts at the stops";
 inline constexpr char NOT_A_NUMBER[] = "%s %s: not a number";
+// A request made without the command line (the page's form).
+inline constexpr char NO_SUCH_FIELD[] = "%s: no such option";
+// As the command line's parser says it.
+inline constexpr char NOT_ONE_OF[] = "%s: %s not in {%s}";
 inline constexpr char NOT_DECIMAL[] = "%s %s: not a decimal number";
 inline constexpr char NOT_POSITIVE[] = "%s %s: must be a finite number above 0";
 inline constexpr char NOT_FINITE[] = "%s %s: must be a finite number";

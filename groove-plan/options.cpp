@@ -1,6 +1,5 @@
 #include "groove-plan/options.hpp"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,9 +11,9 @@
 #include <vector>
 
 #include "conio/conio.hpp"
-#include "groove-plan/completion.hpp"
 #include "groove-plan/escaped_text.hpp"
 #include "groove-plan/messages.hpp"
+#include "groove-plan/option_rows.hpp"
 
 namespace plan {
 
@@ -425,15 +424,7 @@ constexpr const char* name(option id) {
     return at;
 }
 
-// The texts collected, one per option (a word's starts as its first
-// word), what was given and the flags: the command line without CLI11.
-struct raw_options {
-    std::array<std::string, OPTION_COUNT> texts;
-    std::array<bool, OPTION_COUNT> given{};
-    std::array<bool, OPTION_COUNT> flags{};
-    // A pair's two values (its text holds both, a blank between).
-    std::array<std::vector<std::string>, OPTION_COUNT> pairs;
-};
+static_assert(OPTION_COUNT == OPTION_ROWS, "the parser's rows are the options");
 
 // The command line as parsed: what was given, and as what text.
 struct command_line {
@@ -510,7 +501,9 @@ std::string with_unit(const char* length, bool metric) {
     return std::string(length) + " " + (metric ? text::UNIT_MM : text::UNIT_INCH);
 }
 
-// A word's place among its row's comma-separated words.
+// A word's place among its row's comma-separated words; NOT_A_WORD when it
+// is none of them.
+constexpr unsigned NOT_A_WORD = ~0U;
 unsigned word_place(const char* words, const std::string& word) {
     unsigned place = 0;
     const char* start = words;
@@ -519,7 +512,7 @@ unsigned word_place(const char* words, const std::string& word) {
         if (word.compare(0, std::string::npos, start, static_cast<std::size_t>(at - start)) == 0) {
             return place;
         }
-        if (*at == '\0') return place;
+        if (*at == '\0') return NOT_A_WORD;
         ++place;
         start = at + 1;
     }
@@ -926,51 +919,6 @@ int map_options(const command_line& line, plan_options& options) {
     return EXIT_WRITTEN;
 }
 
-// CLI11's message; a value in it with a line end is escaped by refuse.
-int refuse_parse_error(const CLI::ParseError& error) {
-    char line[LINE_SIZE];
-    std::snprintf(line, sizeof line, "%s", error.what());
-    return refuse(EXIT_USAGE, line);
-}
-
-// Registers every option of the table: given more than once, a value's
-// last one counts.
-void register_options(CLI::App& app, raw_options& raw) {
-    for (const option_spec& row : OPTIONS) {
-        const std::size_t index = static_cast<std::size_t>(row.id);
-        if (row.kind == value_kind::flag) {
-            app.add_flag(row.names, raw.flags[index], row.help);
-            continue;
-        }
-        if (row.kind == value_kind::pair) {
-            app.add_option(row.names, raw.pairs[index], row.help)
-                ->type_name(row.type_name)
-                ->type_size(2)
-                ->expected(1)
-                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            continue;
-        }
-        CLI::Option* added = app.add_option(row.names, raw.texts[index], row.help)
-                                 ->type_name(row.type_name)
-                                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        if (row.kind == value_kind::word) {
-            std::vector<std::string> words;
-            std::string word;
-            for (const char* at = row.words;; ++at) {
-                if (*at != ',' && *at != '\0') {
-                    word += *at;
-                    continue;
-                }
-                words.push_back(word);
-                word.clear();
-                if (*at == '\0') break;
-            }
-            raw.texts[index] = words.front();
-            added->check(CLI::IsMember(words));
-        }
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -1009,36 +957,69 @@ void note_unused_step(const plan_options& options) {
     tell(line);
 }
 
-parse_outcome parse_options(int argc, const char* const* argv, plan_options& options) {
+option_row row_of(std::size_t index) {
+    const option_spec& row = OPTIONS[index];
+    return {row.names,
+            name(row.id),
+            row.type_name,
+            row.kind == value_kind::word ? row.words : nullptr,
+            row.help,
+            row.kind == value_kind::flag,
+            row.kind == value_kind::pair};
+}
+
+int map_raw_options(const raw_options& raw, plan_options& options) {
+    options = plan_options{};
+    return map_options(command_line{raw}, options);
+}
+
+int map_request(const request_field* fields, std::size_t count, plan_options& options) {
     // Kept alive for the run: options.output points into it.
     static raw_options raw;
     raw = raw_options{};
-    CLI::App app{text::DESCRIPTION, text::PROGRAM};
-    app.set_version_flag("--version", text::VERSION_LINE, text::HELP_VERSION);
-    register_options(app, raw);
-    add_completion_option(app);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return {false, EXIT_WRITTEN};
-    } catch (const CLI::CallForVersion&) {
-        std::fputs(text::VERSION_LINE, stdout);
-        return {false, EXIT_WRITTEN};
-    } catch (const CLI::ParseError& error) {
-        return {false, refuse_parse_error(error)};
-    }
     for (const option_spec& row : OPTIONS) {
-        const std::size_t index = static_cast<std::size_t>(row.id);
-        raw.given[index] = app.count(name(row.id)) > 0;
-        if (row.kind != value_kind::pair) continue;
-        for (const std::string& value : raw.pairs[index]) {
-            raw.texts[index] += raw.texts[index].empty() ? value : " " + value;
+        if (row.kind == value_kind::word) {
+            raw.texts[static_cast<std::size_t>(row.id)].assign(row.words,
+                                                               std::strcspn(row.words, ","));
+        }
+    }
+    for (std::size_t field = 0; field < count; ++field) {
+        const request_field& given = fields[field];
+        const option_spec* found = nullptr;
+        for (const option_spec& row : OPTIONS) {
+            if (std::strcmp(name(row.id), given.name) == 0) found = &row;
+        }
+        if (found == nullptr) return refuse_with(EXIT_USAGE, text::NO_SUCH_FIELD, given.name);
+        const std::size_t index = static_cast<std::size_t>(found->id);
+        const std::string value = given.value == nullptr ? "" : given.value;
+        raw.given[index] = true;
+        switch (found->kind) {
+            case value_kind::flag: raw.flags[index] = true; break;
+            case value_kind::pair: {
+                raw.pairs[index].clear();
+                std::size_t start = 0;
+                while (start < value.size()) {
+                    const std::size_t end = std::min(value.find(' ', start), value.size());
+                    if (end > start) raw.pairs[index].push_back(value.substr(start, end - start));
+                    start = end + 1;
+                }
+                raw.texts[index] = value;
+                break;
+            }
+            case value_kind::word:
+                if (word_place(found->words, value) == NOT_A_WORD) {
+                    return refuse_with(EXIT_USAGE, text::NOT_ONE_OF, given.name, value.c_str(),
+                                       found->words);
+                }
+                raw.texts[index] = value;
+                break;
+            case value_kind::number:
+            case value_kind::whole:
+            case value_kind::file: raw.texts[index] = value; break;
         }
     }
     options = plan_options{};
-    const int status = map_options(command_line{raw}, options);
-    return {status == EXIT_WRITTEN, status};
+    return map_options(command_line{raw}, options);
 }
 
 }  // namespace plan

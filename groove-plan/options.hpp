@@ -1,5 +1,6 @@
-// The command line of groove-plan, parsed by CLI11 and mapped onto the
-// program's own types. Every refusal comes back as a status and one line.
+// The command line of groove-plan, parsed by CLI11 (command_line.cpp) and
+// mapped onto the program's own types; a request without a command line
+// maps through the same rows. Every refusal comes back as a status and one line.
 #pragma once
 
 #include <cstddef>
@@ -116,6 +117,19 @@ struct parse_outcome {
 // Parses argv. Help and version go to standard output; a refusal is one
 // line (and the hint) on standard error.
 parse_outcome parse_options(int argc, const char* const* argv, plan_options& options);
+
+// One option of a request made without a command line: its long name
+// ("--radius") and its value as it would be typed (a pair's two numbers
+// with a blank between; a flag's is not read).
+struct request_field {
+    const char* name;
+    const char* value;
+};
+
+// Maps a request through the same rows and rules as the command line: the
+// defaults, each value's reading and every refusal, written as parse_options
+// writes it. A status: EXIT_WRITTEN when the options are ready.
+int map_request(const request_field* fields, std::size_t count, plan_options& options);
 
 // Writes a refusal line, its control characters escaped so that it stays
 // one line, and the hint for usage errors; gives the status.

@@ -70,10 +70,7 @@ int not_written(const char* name) {
 
 }  // namespace
 
-int plan_run(int argc, const char* const* argv) {
-    plan_options options;
-    const parse_outcome parsed = parse_options(argc, argv, options);
-    if (!parsed.run) return parsed.status;
+int run_options(const plan_options& options) {
     const refusal why = make_plan(options, planned);
     if (why.status != EXIT_WRITTEN) return refuse(why.status, why.line);
     if (options.format == output_format::gcode) {
@@ -95,6 +92,13 @@ int plan_run(int argc, const char* const* argv) {
     }
     if (!block_output::close(output)) return not_written(options.output);
     return EXIT_WRITTEN;
+}
+
+int run_request(const request_field* fields, std::size_t count) {
+    plan_options options;
+    const int status = map_request(fields, count, options);
+    if (status != EXIT_WRITTEN) return status;
+    return run_options(options);
 }
 
 }  // namespace plan

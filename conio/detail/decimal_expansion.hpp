@@ -5,10 +5,10 @@
 // The rounding rule (rounding.hpp) rounds what these give.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "conio/detail/compiler.hpp"
+#include "conio/detail/double_bits.hpp"
 #include "conio/detail/wide_integer.hpp"
 
 namespace conio::detail {
@@ -23,7 +23,7 @@ struct binary_parts {
 
 // The parts of a finite, non-negative double.
 inline binary_parts split_double(double magnitude) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = bits_of(magnitude);
     const int biased = static_cast<int>(bits >> 52);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased == 0) return {fraction, -1074, false};

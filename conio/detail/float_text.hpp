@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 
 #include "conio/detail/compiler.hpp"
 #include "conio/detail/digits.hpp"
+#include "conio/detail/double_bits.hpp"
 #include "conio/detail/format_pieces.hpp"
 #include "conio/detail/powers_of_ten.hpp"
 #include "conio/detail/rounding.hpp"
@@ -276,10 +276,10 @@ template <int Precision>
 CONIO_ALWAYS_INLINE char* write_short_fixed_with(char* to, const char* limit,
                                                  const conversion_spec& spec, double value) {
     static_assert(Precision >= 1 && Precision <= SHORT_PRECISION_LIMIT);
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = bits_of(value);
     const std::uint64_t magnitude_bits = bits & ~(std::uint64_t{1} << 63);
     const int width = spec.width;
-    if (!(std::bit_cast<double>(magnitude_bits) < SHORT_FIELD_BOUNDS<Precision>.bound[1][width]) ||
+    if (!(double_of(magnitude_bits) < SHORT_FIELD_BOUNDS<Precision>.bound[1][width]) ||
         limit - to < width) [[unlikely]] {
         return write_quick_fixed_with<Precision>(to, limit, spec, value);
     }

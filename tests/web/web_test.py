@@ -1,0 +1,32 @@
+"""Builds the browser page with emscripten (into BUILD/web, as the preset
+web does) and runs one of its node tests against the native groove-plan:
+request_test.js (the module against the command line). Skipped when
+emscripten or node is missing, unless GROOVE_REQUIRE_TOOLS=1.
+
+Usage: web_test.py SOURCE BUILD PROGRAM TEST.js"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from plan_tools import need  # noqa: E402
+
+
+def main():
+    source, build, program, test = sys.argv[1:5]
+    node = need("node", "nodejs")
+    emcmake = need("emcmake", "emscripten")
+    web = os.path.join(build, "web")
+    configure = [emcmake, "cmake", "-S", source, "-B", web, "-DCMAKE_BUILD_TYPE=MinSizeRel",
+                 "-DGROOVE_HARDENING=OFF", "-DBUILD_TESTING=OFF", "-DGROOVE_WARNINGS_AS_ERRORS=ON"]
+    for step in (configure, ["cmake", "--build", web, "-j", str(os.cpu_count() or 2)]):
+        run = subprocess.run(step, capture_output=True, text=True, check=False)
+        if run.returncode != 0:
+            sys.exit(f"FAIL: {' '.join(step)}: status {run.returncode}\n{run.stdout[-4000:]}{run.stderr[-4000:]}")
+    module = os.path.join(web, "groove-plan", "web", "groove-plan-module.js")
+    page = os.path.join(web, "groove-plan", "web", "groove-plan.html")
+    run = subprocess.run([node, test, module, program, page], check=False)
+    sys.exit(run.returncode)
+
+
+main()
