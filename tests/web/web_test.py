@@ -1,9 +1,10 @@
 """Builds the browser page with emscripten (into BUILD/web, as the preset
 web does) and runs one of its node tests against the native groove-plan:
-request_test.js (the module against the command line). Skipped when
+request_test.js (the module against the command line) or page_test.js
+(the page in headless Chromium, its screenshot written to SCREENSHOT). Skipped when
 emscripten or node is missing, unless GROOVE_REQUIRE_TOOLS=1.
 
-Usage: web_test.py SOURCE BUILD PROGRAM TEST.js"""
+Usage: web_test.py SOURCE BUILD PROGRAM TEST.js [SCREENSHOT]"""
 import os
 import subprocess
 import sys
@@ -25,7 +26,7 @@ def main():
             sys.exit(f"FAIL: {' '.join(step)}: status {run.returncode}\n{run.stdout[-4000:]}{run.stderr[-4000:]}")
     module = os.path.join(web, "groove-plan", "web", "groove-plan-module.js")
     page = os.path.join(web, "groove-plan", "web", "groove-plan.html")
-    run = subprocess.run([node, test, module, program, page], check=False)
+    run = subprocess.run([node, test, module, program, page, *sys.argv[5:]], check=False)
     sys.exit(run.returncode)
 
 
