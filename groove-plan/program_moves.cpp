@@ -234,19 +234,6 @@ public:
     // cuts as they were printed: the last few, or with first_cuts the
     // first two. Infinity where it meets nothing.
     geometry::first_meeting contact_doc_at(double z, bool first_cuts) {
-        // An insert's roughing plunges stand beside the cut so far, and its
-        // finish passes begin beside the roughing. Its stops move toward
-        // material no cut has reached, beside the last cut: its bottom
-        // meets the surface (or its corner the face's edge).
-        if (plan_.shape.is_insert()) {
-            const bool roughed = options_.strategy == cut_strategy::rough_finish;
-            geometry::plunge_cut cuts[NEIGHBOURS_KEPT] = {};
-            const std::uint32_t count = roughed ? neighbours(cuts) : 0;
-            geometry::first_meeting met =
-                geometry::insert_contact_within(plan_.shape, stock_, cuts, count, lateral_of(z));
-            met.depth += tool_;
-            return met;
-        }
         // A plunge that found nothing left to cut made no cut: the next one
         // at the same Z meets the same material (a fine step stops many
         // times at one printed Z).
@@ -257,8 +244,15 @@ public:
         geometry::plunge_cut recent[NEIGHBOURS_KEPT] = {};
         const geometry::plunge_cut* cuts = first_cuts ? first_ : recent;
         const std::uint32_t count = first_cuts ? std::min(cuts_made_, 2U) : neighbours(recent);
+        // An insert's roughing plunges stand beside the cut so far, its
+        // finish passes begin beside the roughing, and its stops move toward
+        // material no cut has reached beside the last cut: a step shorter
+        // than its corner leaves a rim of the stock there that the corner
+        // meets below the insert's bottom.
         geometry::first_meeting met =
-            geometry::first_contact_within(tool_, stock_, cuts, count, lateral_of(z));
+            plan_.shape.is_insert()
+                ? geometry::insert_contact_within(plan_.shape, stock_, cuts, count, lateral_of(z))
+                : geometry::first_contact_within(tool_, stock_, cuts, count, lateral_of(z));
         met.depth += tool_;
         known_contact_ = {true, first_cuts, z, met};
         return met;

@@ -22,6 +22,14 @@ CASES = [
     ("a bore's finish pass starting in its first stop's cut",
      dict(mm=True, R=4.43, side="bore", D=12.72, d=2.83, zc=-11.84, flanks="both", strategy="plunge",
           max_finish=4.43, face=0.0, step=("--step-x", 0.63), feed=("--feed", 0.1))),
+    # An insert's stops 2 deg apart step less than its corner: each meets
+    # the rim the stop before left under its corner, below its bottom.
+    ("an insert's stops closer than its corner",
+     dict(R=0.5, side="od", D=3.0, insert=0.25, corner=0.06, zc=-1.0, flanks="one", strategy="plunge",
+          step=("--step-deg", 2.0))),
+    ("an insert's stops closer than its corner, over both flanks in oversize stock",
+     dict(R=0.5, side="od", D=3.0, insert=0.25, corner=0.06, zc=-1.0, flanks="both", strategy="plunge",
+          step=("--step-deg", 2.0), stock=3.04)),
 ]
 
 

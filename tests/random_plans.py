@@ -49,10 +49,6 @@ EXCLUDED = [
               "fewer than 4 decimals in inches, 3 in millimetres", lambda p: _coarse(p)),
     Exclusion("found by this checker, to be mended: a part arc's plunges beside its deeper end fed from far "
               "above where the nose first meets material", "air", "part arcs", lambda p: p["form"] == "part_arc"),
-    Exclusion("found by this checker, to be mended: an insert's plunge beside the cut before it (--strategy "
-              "plunge) meets the raw stock's narrow rim with its corner, up to the corner radius below its bottom, "
-              "so it feeds that much more air than the clearance", "air",
-              "inserts with --strategy plunge", lambda p: "insert" in p and p.get("strategy") == "plunge"),
     Exclusion("found by this checker, to be mended: the rapids to and from the tool-change place of --index "
               "are left out of the header's cycle time (1 to 3 s short)", "time",
               "plans with --index", lambda p: "index" in p),
