@@ -18,7 +18,8 @@ async function main() {
   const [, program, page, screenshot] = process.argv.slice(2);
   let puppeteer;
   try {
-    puppeteer = require(path.join(__dirname, "node_modules", "puppeteer-core"));
+    const driver = process.env.GROOVE_PAGE_DRIVER || __dirname;
+    puppeteer = require(require.resolve("puppeteer-core", { paths: [driver] }));
   } catch (error) {
     const why = "puppeteer-core is not installed in tests/web (tools/install-deps web installs it)";
     if (process.env.GROOVE_REQUIRE_TOOLS === "1") { console.log(`FAIL: ${why}`); process.exit(1); }
