@@ -91,6 +91,20 @@ public:
                circle_.radius - circle_.tolerance;
     }
 
+    // Whether the nose at a pass's last point keeps the form within the
+    // tolerance where the pass was to end, at an angle: short of it, the
+    // nose's own round parts from the form there faster than its path
+    // parts from the circle (by the form's radius over the nose's).
+    bool form_kept_at(const grid_point& at, double angle) const {
+        const local_point p = local(at);
+        const double from_o = std::hypot(p.lateral, p.depth);
+        const double form = circle_.radius + circle_.tool_radius;
+        const double apart = angle_of(p) - angle;
+        const double reach = std::sqrt(
+            std::max(form * form + from_o * from_o - 2 * form * from_o * std::cos(apart), 0.0));
+        return reach - circle_.tool_radius <= circle_.tolerance;
+    }
+
     // The points of the grid in the band about the circle's point at an
     // angle, the nearest to the circle first; gives how many (at most
     // `most`).
@@ -112,6 +126,8 @@ public:
         // Where an insert's other corner touches its circle too (the
         // centre stop), the end is kept as near both as the grid allows.
         const bool both_touch = std::fabs(inside_twin({z, 2 * r})) < HAIR;
+        // (Beyond that end the insert's flat stands, its strip stated apart.)
+        const bool corners_touch = both_touch && circle_.twin_z != 0.0;
         struct candidate {
             grid_point at;
             double in;
@@ -125,7 +141,8 @@ public:
                 // (Where both corners touch, the end keeps in both bands:
                 // its flat bottom is the part's between them.)
                 if (holds(at) && std::fabs(angle_of(local(at)) - angle) <= end_reach_ &&
-                    (from == HUGE_VAL || short_of(at, from, angle)) &&
+                    (from == HUGE_VAL ||
+                     (short_of(at, from, angle) && (corners_touch || form_kept_at(at, angle)))) &&
                     (!both_touch || inside_twin(at) <= circle_.tolerance)) {
                     found[count++] = {
                         at, both_touch ? std::max(inside(at), inside_twin(at)) : inside(at)};
@@ -225,6 +242,7 @@ path_circle path_circle_of(const groove_plan& plan, bool far_flank) {
     circle.tolerance = BAND_SHARE * form_tolerance(plan);
     circle.decimals = plan.options.decimals;
     circle.twin_z = (far_flank ? -2.0 : 2.0) * flat;
+    circle.tool_radius = plan.shape.tool_radius;
     return circle;
 }
 

@@ -26,6 +26,9 @@ struct path_circle {
     // An insert's other corner must keep inside its own circle, this far
     // along Z from the first (0 for a round nose).
     double twin_z;
+    // The nose's (the corner's) radius: the form runs this far beyond the
+    // circle.
+    double tool_radius;
 };
 
 struct grid_point {

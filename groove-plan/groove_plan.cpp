@@ -118,11 +118,16 @@ refusal check_grooves(const groove_plan& plan) {
 // nearest the face with a pitch toward +Z).
 refusal check_program_grooves(const groove_plan& plan) {
     const refusal first = check_program(plan);
-    if (first.status != EXIT_WRITTEN || plan.options.groove_count <= 1) return first;
-    groove_plan last = plan;
-    last.options.where.centre_z =
-        groove_centre_z(plan.options, static_cast<std::uint32_t>(plan.options.groove_count - 1));
-    return check_program(last);
+    if (first.status != EXIT_WRITTEN) return first;
+    if (plan.options.groove_count > 1) {
+        groove_plan last = plan;
+        last.options.where.centre_z = groove_centre_z(
+            plan.options, static_cast<std::uint32_t>(plan.options.groove_count - 1));
+        const refusal far = check_program(last);
+        if (far.status != EXIT_WRITTEN) return far;
+    }
+    // Every groove's plunges.
+    return check_printed_ridges(plan);
 }
 
 // The output is a program (or the CSV of its moves) that roughs the groove

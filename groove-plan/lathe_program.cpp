@@ -55,6 +55,8 @@ constexpr double FINISH_SHARE_OF_TOOL = 0.25;
 // arc's).
 constexpr int FEWEST_GENERAL_ARC_DECIMALS_INCH = 3;
 constexpr int FEWEST_GENERAL_ARC_DECIMALS_MM = 2;
+// The share more than planned the grid may make the plunges' ridges.
+constexpr double PRINTED_RIDGE_SHARE = 0.1;
 // A plunge deeper than this many tool widths in one feed packs its chips.
 constexpr double DEEP_PLUNGE_WIDTHS = 3.0;
 
@@ -214,10 +216,6 @@ mode_blocks mode_blocks_of(const plan_options& options) {
                                                                   : "";
     conio::format(blocks.coolant, sizeof blocks.coolant, "%s", coolant);
     return blocks;
-}
-
-bool finish_arc_drawn(const groove_plan& plan) {
-    return on_grid(plan.shape.path_radius(), plan.options.decimals) > 0;
 }
 
 chord_plan chord_plan_of(const groove_plan& plan) {
@@ -445,6 +443,49 @@ refusal check_program(const groove_plan& plan) {
                        metric ? "mm" : "in", needed);
     }
     return {};
+}
+
+namespace {
+
+// The most the plunges of a plan may leave as printed, where no finish
+// takes them: a tenth more than they leave as planned, off the grid (than
+// the roughing's room for the finish, if more), or the form's tolerance more where that
+// is more; negative where there is no bound. (An insert's flat leaves its
+// own strip beneath it, stated apart.)
+double printed_ridge_bound(const groove_plan& plan) {
+    const plan_options& options = plan.options;
+    if (options.finish_arc || options.convex || plan.stops.span.part || plan.shape.is_insert()) {
+        return -1;
+    }
+    double planned = planned_ridge(plan);
+    if (options.strategy == cut_strategy::rough_finish) {
+        planned = std::max(options.max_finish - options.allowance, planned);
+    }
+    return planned + std::max(PRINTED_RIDGE_SHARE * planned, form_tolerance(plan));
+}
+
+}  // namespace
+
+refusal check_printed_ridges(const groove_plan& plan) {
+    const double bound = printed_ridge_bound(plan);
+    if (bound < 0) return {};
+    const double printed = printed_ridge(plan);
+    if (printed <= bound) return {};
+    // The fewest decimals whose grid keeps them, if any does.
+    groove_plan finer = plan;
+    int needed = plan.options.decimals + 1;
+    for (; needed <= MOST_DECIMALS; ++needed) {
+        finer.options.decimals = needed;
+        if (printed_ridge(finer) <= bound) break;
+    }
+    const int decimals = plan.options.decimals;
+    const int shown = TOLERANCE_DECIMALS + 2;
+    if (needed > MOST_DECIMALS) {
+        return refused(EXIT_USAGE, text::GRID_RIDGES_OFF_EVERY, decimals, shown, printed, plan.unit,
+                       shown, bound, plan.unit);
+    }
+    return refused(EXIT_USAGE, text::GRID_RIDGES_OFF, decimals, shown, printed, plan.unit, shown,
+                   bound, plan.unit, needed);
 }
 
 }  // namespace plan

@@ -109,9 +109,12 @@ deep_plunge deep_plunge_of(const groove_plan& plan);
 // else (NaN) over the first cut.
 double cutting_start_z(const program_frame& frame);
 
-// Whether a groove's finish runs an arc: its path radius does not round to
-// 0 at the printed decimals (an arc of radius 0 is an error to a control).
-// Where it does, the pass lies on the grid as finish_grid.hpp lays it.
+// Whether a groove's finish runs an arc: unless its path radius is so
+// short that one plunge at the centre line leaves the form within half the
+// finish's band (an arc of radius 0 is an error to a control, and one a
+// few units long finds no grid). The pass lies on the grid as
+// finish_grid.hpp lays it; the plunge in place of it is checked as printed
+// (finish_on_grid, program_moves.hpp).
 bool finish_arc_drawn(const groove_plan& plan);
 
 // The finish as chords for controls without arcs, as many as keep within a
@@ -182,5 +185,10 @@ refusal check_lengths(const groove_plan& plan);
 // The checks only a G-code program needs: why the program cannot be
 // written, if it cannot.
 refusal check_program(const groove_plan& plan);
+
+// The plunges a finish does not follow (the roughing's, or --finish none's
+// stops) leave, as printed, no more than planned and the form's tolerance:
+// else refused, naming the decimals that keep them.
+refusal check_printed_ridges(const groove_plan& plan);
 
 }  // namespace plan

@@ -108,6 +108,12 @@ inline constexpr char FINISH_OFF_GRID[] =
 inline constexpr char FINISH_OFF_EVERY_GRID[] =
     "-f gcode: at %d decimals no finish on the grid keeps within %.*f %s of the form without "
     "cutting into it, nor at any finer grid";
+inline constexpr char GRID_RIDGES_OFF[] =
+    "-f gcode: at %d decimals the plunges on the grid leave ridges up to %.*f %s, more than the "
+    "%.*f %s the plan allows; give --decimals %d or more";
+inline constexpr char GRID_RIDGES_OFF_EVERY[] =
+    "-f gcode: at %d decimals the plunges on the grid leave ridges up to %.*f %s, more than the "
+    "%.*f %s the plan allows, nor does any finer grid keep them";
 inline constexpr char CONVEX_PLUNGES[] =
     "--strategy %s: a convex form is cut a plunge per stop (--strategy plunge)";
 inline constexpr char NOT_IN_CONVEX_PROGRAM[] =
@@ -512,7 +518,8 @@ inline constexpr char GCODE_RAPID_X[] = "G0 X%#.*f\n";
 inline constexpr char GCODE_FEED_X[] = "G1 X%#.*f ";
 inline constexpr char GCODE_F_WORD[] = "F%#.*f\n";
 inline constexpr char GCODE_NO_FINISH[] =
-    "NO FINISH ARC, THE PATH RADIUS ROUNDS TO 0 AT THESE DECIMALS";
+    "NO FINISH ARC, THE PATH RADIUS IS SO SHORT THAT A PLUNGE AT THE CENTRE LINE FINISHES THE "
+    "FORM";
 inline constexpr char GCODE_CONVEX_CHORDS[] =
     "FINISH AS %u G1 %s, ALL OUTSIDE THE FORM, EVERY CORNER WITHIN %.*f OF IT";
 inline constexpr char GCODE_CHORDS[] =

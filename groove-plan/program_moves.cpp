@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "geometry/insert_tool.hpp"
 #include "geometry/placement.hpp"
@@ -166,9 +167,14 @@ public:
     // the wall it stops at, where the form falls away deeper.
     double plunge_z(double lateral) const {
         const double exact = geometry::stop_z(where_, half_width_, lateral) * scale_;
-        const double rounded = lateral > 0   ? std::floor(exact + 1e-6)
-                               : lateral < 0 ? std::ceil(exact - 1e-6)
-                                             : round_half_away(exact);
+        // One flank's plunges keep to its side of the centre line: past it
+        // they would cut into what the centre stop leaves.
+        const bool one_flank = !options_.both_flanks && !plan_.stops.span.part;
+        const double centre = geometry::stop_z(where_, half_width_, 0.0) * scale_;
+        double rounded = lateral > 0   ? std::floor(exact + 1e-6)
+                         : lateral < 0 ? std::ceil(exact - 1e-6)
+                                       : round_half_away(exact);
+        if (one_flank && rounded < centre - 1e-6) rounded = std::ceil(exact - 1e-6);
         return on_grid_again(rounded / scale_, decimals_);
     }
     // The deepest the tip may stand at a printed Z without the tool
@@ -513,6 +519,46 @@ void write_stop_plunges(mover& tool) {
     }
 }
 
+// How far the form stands, at most, from the cut of a plunge at the centre
+// line whose tool's middle stands at `lateral` with its corners' (its
+// nose's) centres `centre_depth` below O: the form's points over the
+// groove's span, behind the face, each from the slot the plunge sweeps
+// down to there.
+double centre_plunge_gap(const groove_plan& plan, double lateral, double centre_depth) {
+    constexpr int POINTS = 720;
+    const geometry::groove_shape& shape = plan.shape;
+    const geometry::arc_span& span = plan.stops.span;
+    const double from_deg = span.part ? span.from_deg : 0.0;
+    const double to_deg =
+        span.part ? span.to_deg : (plan.options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG);
+    const double face_x = face_lateral(plan.options);
+    double gap = 0;
+    for (int point = 0; point <= POINTS; ++point) {
+        const double angle =
+            (from_deg + (to_deg - from_deg) * point / POINTS) * geometry::RADIANS_PER_DEGREE;
+        const double form_lateral = shape.groove_radius * std::cos(angle);
+        if (form_lateral >= face_x) continue;
+        const double across = std::max(std::fabs(form_lateral - lateral) - shape.flat_half, 0.0);
+        const double below = std::max(shape.groove_radius * std::sin(angle) - centre_depth, 0.0);
+        gap = std::max(gap, std::hypot(across, below) - shape.tool_radius);
+    }
+    return gap;
+}
+
+// The same for the plunge as printed, its Z and bottom on the grid.
+double printed_centre_plunge_gap(const groove_plan& plan) {
+    struct discard final : move_sink {
+        void take(const program_move&) override {}
+    } none;
+    const mover tool(plan, std::numeric_limits<double>::quiet_NaN(), none);
+    const double z = tool.plunge_z(0.0);
+    const double deepest = tool.deepest_doc(z, plan.shape.path_radius());
+    if (!(deepest > -HUGE_VAL)) return HUGE_VAL;
+    const double bottom_doc = std::min(plan.shape.groove_radius, deepest);
+    return centre_plunge_gap(plan, tool.lateral_of(z),
+                             tool.doc_of(tool.tip_x_away(bottom_doc)) - tool.tool());
+}
+
 // A finish pass on the printed grid (finish_grid.hpp): its ends, and for
 // arcs its centre; found false when the grid holds none (the program is
 // refused then: its moves stand in for the time alone, rounded to the
@@ -603,8 +649,7 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
     const groove_plan& plan = tool.plan();
     const plan_options& options = plan.options;
     const double asked_from_deg = from_deg;
-    if (plan.shape.path_radius() > 0 && on_grid(plan.shape.path_radius(), options.decimals) > 0 &&
-        !clip_at_face(plan, tool.stock().face_x, from_deg, to_deg)) {
+    if (finish_arc_drawn(plan) && !clip_at_face(plan, tool.stock().face_x, from_deg, to_deg)) {
         return;
     }
     const geometry::placement& where = options.where;
@@ -673,6 +718,18 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
 double generate_groove_moves(const groove_plan& plan, double start_z, move_sink& sink);
 
 }  // namespace
+
+bool finish_arc_drawn(const groove_plan& plan) {
+    const geometry::groove_shape& shape = plan.shape;
+    const double path = shape.path_radius();
+    if (!(path > 0)) return false;
+    // The plunge standing where it should: its corners' centres on the
+    // path, or the nose as deep as the groove.
+    const double depth =
+        std::min(std::sqrt(std::max((path - shape.flat_half) * (path + shape.flat_half), 0.0)),
+                 shape.groove_radius - shape.tool_radius);
+    return centre_plunge_gap(plan, 0.0, depth) > path_circle_of(plan, false).tolerance / 2;
+}
 
 namespace {
 
@@ -816,7 +873,10 @@ double generate_groove_moves(const groove_plan& plan, double start_z, move_sink&
 
 // Whether every finish pass of one groove lies on the grid.
 bool groove_finish_on_grid(const groove_plan& plan) {
-    if (!finish_arc_drawn(plan)) return true;
+    if (!finish_arc_drawn(plan)) {
+        return !(plan.shape.path_radius() >= 0) ||
+               printed_centre_plunge_gap(plan) <= path_circle_of(plan, false).tolerance;
+    }
     bool on_grid = true;
     const double face_x = stock_of(plan).face_x;
     for_each_finish_pass(plan, [&](bool far_flank, double from_deg, double to_deg) {
@@ -847,6 +907,138 @@ bool finish_on_grid(const groove_plan& plan) {
         }
     }
     return true;
+}
+
+namespace {
+
+// Each plunge's bottom as printed (the roughing's, or the stops'): the
+// tool's middle's lateral place and its corners' (its nose's) centres'
+// depth below O.
+class printed_bottoms final : public move_sink {
+public:
+    printed_bottoms(const groove_plan& plan, std::vector<geometry::plunge_cut>& cuts)
+        : where_(plan.options.where),
+          middle_z_(geometry::stop_z(where_, plan.shape.half_width(), 0.0)),
+          tool_(plan.shape.tool_radius),
+          cuts_(cuts) {}
+    void take(const program_move& move) override {
+        if (move.kind == move_kind::feed) add(move.z, move.x);
+    }
+    void take_pecks(const peck_run& run) override {
+        if (run.kind == move_kind::feed) add(run.z, run.bottom_x);
+    }
+    bool each_peck() const override { return false; }
+
+private:
+    void add(double z, double x) {
+        const bool outside = where_.side == geometry::groove_side::outside;
+        const double radial = outside ? where_.diameter - x : x - where_.diameter;
+        cuts_.push_back({z - middle_z_, radial / 2 - where_.centre_depth - tool_});
+    }
+    const geometry::placement& where_;
+    double middle_z_;
+    double tool_;
+    std::vector<geometry::plunge_cut>& cuts_;
+};
+
+// The highest ridge the cuts leave above `shape`'s arc over the groove's
+// span behind its face: between neighbours, and between the outermost ones
+// and the span's ends (where the grid moved them toward the centre line).
+double ridge_of_cuts(const groove_plan& plan, const geometry::groove_shape& shape,
+                     std::vector<geometry::plunge_cut>& cuts) {
+    constexpr std::uint32_t BESIDE = 4;  // cuts each side of a gap that bound its ridge
+    const geometry::arc_span& span = plan.stops.span;
+    double low_deg = span.part ? span.from_deg : 0.0;
+    const double high_deg =
+        span.part ? span.to_deg : (plan.options.both_flanks ? HALF_TURN_DEG : QUARTER_TURN_DEG);
+    // Nothing stands in front of the face to be left.
+    const double face_x = face_lateral(plan.options);
+    const double radius = shape.groove_radius;
+    if (face_x < radius) {
+        low_deg = std::max(
+            low_deg, std::acos(std::max(face_x / radius, -1.0)) / geometry::RADIANS_PER_DEGREE);
+    }
+    if (cuts.empty()) return radius;
+    const double surface_depth = -plan.options.where.centre_depth;
+    // On one turn that holds every cut: a wall's stands at or above O.
+    const auto direction = [](const geometry::plunge_cut& cut) {
+        const double angle = std::atan2(cut.depth, cut.x) / geometry::RADIANS_PER_DEGREE;
+        return angle < -QUARTER_TURN_DEG ? angle + 2 * HALF_TURN_DEG : angle;
+    };
+    std::sort(cuts.begin(), cuts.end(),
+              [&](const geometry::plunge_cut& a, const geometry::plunge_cut& b) {
+                  return direction(a) < direction(b);
+              });
+    const auto count = static_cast<std::uint32_t>(cuts.size());
+    double worst = 0;
+    for (std::uint32_t gap = 0; gap <= count; ++gap) {
+        const double from = std::max(gap == 0 ? low_deg : direction(cuts[gap - 1]), low_deg);
+        const double to = std::min(gap == count ? high_deg : direction(cuts[gap]), high_deg);
+        if (!(to > from)) continue;
+        const std::uint32_t first = gap > BESIDE ? gap - BESIDE : 0;
+        const std::uint32_t last = std::min(gap + BESIDE, count);
+        worst = std::max(
+            worst, geometry::highest_ridge(shape, cuts.data() + first, last - first, from, to));
+        // Where neighbours' cuts do not meet, the stock stands between them
+        // up to the surface (above O the form's walls stand straight up).
+        const double reach = shape.flat_half + shape.tool_radius;
+        const double low_x = gap == count ? radius * std::cos(to * geometry::RADIANS_PER_DEGREE)
+                                          : cuts[gap].x + reach;
+        const double high_x = gap == 0 ? radius * std::cos(from * geometry::RADIANS_PER_DEGREE)
+                                       : cuts[gap - 1].x - reach;
+        if (high_x > low_x) {
+            const double across = std::clamp(0.0, low_x, high_x);
+            const double nearest =
+                surface_depth < 0 ? std::fabs(across) : std::hypot(across, surface_depth);
+            worst = std::max(worst, radius - nearest);
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+double planned_ridge(const groove_plan& plan) {
+    const bool roughed = plan.options.strategy == cut_strategy::rough_finish;
+    std::vector<geometry::plunge_cut> cuts;
+    if (roughed) {
+        cuts = plan.cutting.plunges;
+        return ridge_of_cuts(plan, geometry::rough_shape(plan.shape, plan.options.allowance), cuts);
+    }
+    const double face_x = face_lateral(plan.options);
+    const std::uint32_t count = plan.stops.stop_count();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const geometry::stop at = geometry::stop_at(plan.stops, index);
+        // (A stop in front of the face is no plunge.)
+        if (at.x - plan.shape.half_width() < face_x) {
+            cuts.push_back({at.x, at.doc - plan.shape.tool_radius});
+        }
+    }
+    return ridge_of_cuts(plan, plan.shape, cuts);
+}
+
+double printed_ridge(const groove_plan& plan) {
+    const bool roughed = plan.options.strategy == cut_strategy::rough_finish;
+    const geometry::groove_shape shape =
+        roughed ? geometry::rough_shape(plan.shape, plan.options.allowance) : plan.shape;
+    const double start_z = cutting_start_z(frame_of(plan));
+    double worst = 0;
+    groove_plan groove = plan;
+    std::vector<geometry::plunge_cut> cuts;
+    for (int index = 0; index < std::max(plan.options.groove_count, 1); ++index) {
+        groove.options.where.centre_z =
+            groove_centre_z(plan.options, static_cast<std::uint32_t>(index));
+        cuts.clear();
+        printed_bottoms sink(groove, cuts);
+        mover tool(groove, start_z, sink);
+        if (roughed) {
+            write_roughing(tool);
+        } else {
+            write_stop_plunges(tool);
+        }
+        worst = std::max(worst, ridge_of_cuts(groove, shape, cuts));
+    }
+    return worst;
 }
 
 move_counter::move_counter(const groove_plan& plan, double start_z)

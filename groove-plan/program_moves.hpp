@@ -143,6 +143,14 @@ void visit_moves(const groove_plan& plan, double start_z, Visit&& visit) {
 // form's arc as convex_moves.hpp does (its g1 chords are counted apart).
 bool finish_on_grid(const groove_plan& plan);
 
+// The highest ridge a concave plan's plunges leave as printed (the grid
+// moves them toward the centre line and their bottoms away from the part):
+// the roughing's above the roughing arc, the stops' above the form; where
+// neighbours' cuts do not meet, the stock standing between them.
+double printed_ridge(const groove_plan& plan);
+// The same of the plunges as planned, off the grid.
+double planned_ridge(const groove_plan& plan);
+
 // A program's moves added up for its cycle time: the feeds as weights
 // (feed_time.hpp: minutes at a feed of one unit, the spindle's speed
 // followed along each move), the rapids as lengths.

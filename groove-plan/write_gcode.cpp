@@ -148,10 +148,12 @@ void write_strategy_comments(const program_writer& program) {
                         counted(roughing, text::GCODE_PLUNGE, text::GCODE_PLUNGES),
                         options.both_flanks ? text::GCODE_ROUGHING_BOTH_FLANKS
                                             : text::GCODE_ROUGHING_ONE_FLANK);
-        program.comment(text::GCODE_ROUGHING_STEPS, program.figure(plan.cutting.stepover).text,
-                        options.stepover_given ? "" : text::GCODE_STEPOVER_DEFAULT,
-                        program.figure(options.allowance).text,
-                        program.figure(plan.cutting.worst_ridge).text);
+        program.comment(
+            text::GCODE_ROUGHING_STEPS, program.figure(plan.cutting.stepover).text,
+            options.stepover_given ? "" : text::GCODE_STEPOVER_DEFAULT,
+            program.figure(options.allowance).text,
+            program.figure(options.finish_arc ? plan.cutting.worst_ridge : printed_ridge(plan))
+                .text);
         if (options.step_given) program.comment(text::GCODE_STEPS_UNUSED);
     } else {
         program.comment(text::GCODE_PLUNGING);
@@ -284,8 +286,11 @@ void write_comments(const program_writer& program) {
                              : plan.options.both_flanks ? text::GCODE_BOTH_FLANKS
                                                         : text::GCODE_ONE_FLANK;
         if (geometry::leaves_gaps(plan.stops)) {
+            // Without a finish, what the plunges leave as printed.
+            const double worst =
+                plan.options.finish_arc ? plan.cusps.worst().worst.height : printed_ridge(plan);
             program.comment(text::GCODE_STEPS, plan.stops.stop_count(), plunges, flanks,
-                            program.figure(plan.cusps.worst().worst.height).text);
+                            program.figure(worst).text);
         } else {
             program.comment(text::GCODE_STEPS_ONE_STOP, plan.stops.stop_count(), plunges, flanks);
         }

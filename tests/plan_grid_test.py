@@ -27,6 +27,9 @@ SAMPLING = {False: 0.00001, True: 0.00025}
 failures = []
 
 DEFAULT = ["--od", "4", "--feed-per-min", "2"]
+# Without a finish, what the plunges leave is what the header states: the
+# stops' worst cusp, or the roughing's allowance and ridges.
+STATED = "stated"
 # label, arguments, decimals tried, whether the finish leaves the form
 # (a plan of stops alone leaves its ridges; the simulation's groove is not
 # a part arc's, whose part goes on level beyond its ends)
@@ -53,9 +56,21 @@ PLANS = [
     ("two grooves at a pitch off the grid",
      ["--od", "3", "-R", "0.4", "--zc", "-1", "--count", "2", "--pitch", "1.23456", "--flanks", "both",
       "--feed-per-min", "2"], (2, 3, 4), True),
+    ("one flank of a small groove whose finish ends beside the centre line, centre below the surface",
+     ["--od", "3.0624", "-R", "0.2161", "-d", "0.0859", "--centre-depth", "0.0497", "--flanks", "one",
+      "--zc", "-0.3631", "--face", "0", "--zref", "left", "--max-cut", "0.0501", "--feed-per-min", "5"],
+     (3, 4), True),
     ("stops alone, no finish",
      ["--od", "4", "--zc", "-1.5", "--flanks", "both", "--finish", "none", "--step-deg", "10",
-      "--feed-per-min", "2"], (1, 2, 3), False),
+      "--feed-per-min", "2"], (1, 2, 3), STATED),
+    ("the default groove, no finish", DEFAULT + ["--flanks", "both", "--finish", "none"], (0, 1, 2, 3, 4),
+     STATED),
+    ("a small nose, no finish, one flank, right face",
+     ["--od", "2", "-R", "0.5", "-d", "0.0625", "--zc", "-1", "--zref", "right", "--flanks", "one",
+      "--finish", "none", "--cusp", "0.002", "--feed-per-min", "2"], (2, 3, 4, 5), STATED),
+    ("a millimetre groove, no finish",
+     ["-u", "mm", "-R", "12.34", "-d", "3.3", "--od", "60", "--zc", "-20", "--flanks", "both",
+      "--finish", "none", "--feed-per-min", "30"], (0, 1, 2, 3), STATED),
 ]
 
 
@@ -67,6 +82,17 @@ def g7(program):
     """The g1 program in LinuxCNC's diameter mode (g1 leaves the mode to
     the control)."""
     return re.sub(r"^(G2[01])$", r"\1\nG7 G18", program, count=1, flags=re.M)
+
+
+def stated_left(program):
+    """What the header of a program without a finish says its plunges leave."""
+    number = r"(\d+(?:\.\d*)?)"
+    cusp = re.search(r"WORST CUSP " + number, program)
+    if cusp:
+        return float(cusp.group(1))
+    roughing = re.search(r"ALLOWANCE " + number + ", RIDGES UP TO " + number + " ABOVE THE ROUGHING ARC",
+                         program)
+    return float(roughing.group(1)) + float(roughing.group(2)) if roughing else None
 
 
 def written_or_refused(label, arguments, finished):
@@ -106,8 +132,14 @@ def check(label, arguments, finished):
         failures.append(f"{label}: cuts {report['gouge']:.6f} past the form")
     if report["crashes"]:
         failures.append(f"{label}: rapids through material at {report['crashes'][:3]}")
-    if finished and report["left"] > section.tolerance:
+    if finished is True and report["left"] > section.tolerance:
         failures.append(f"{label}: leaves {report['left']:.6f} on the form")
+    if finished == STATED:
+        stated = stated_left(program)
+        if stated is None:
+            failures.append(f"{label}: the header states nothing of what the plunges leave")
+        elif report["left"] > stated + SAMPLING[section.mm]:
+            failures.append(f"{label}: leaves {report['left']:.6f} on the form, the header states {stated}")
     most = 3 if section.mm else 4
     if dialect == "linuxcnc" and int(arguments[arguments.index("--decimals") + 1]) <= most:
         fanuc = written_or_refused(label, [a if a != "linuxcnc" else "fanuc" for a in arguments], finished)

@@ -57,6 +57,19 @@ protected:
         return read(target);
     }
 
+    // The refusal of a plan (arguments after the program's name), as
+    // make_plan gives it.
+    static plan::refusal refusal_of(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "groove-plan");
+        std::vector<const char*> argv;
+        argv.reserve(arguments.size());
+        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+        plan::plan_options options;
+        EXPECT_TRUE(plan::parse_options(static_cast<int>(argv.size()), argv.data(), options).run);
+        plan::groove_plan planned;
+        return plan::make_plan(options, planned);
+    }
+
     static std::string read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -416,7 +429,7 @@ TEST_F(PlanWriters, GcodeCommentsHoldOnlyWhatEveryControlReads) {
         {"--ball", "1", "--zc", "-1", "-d", "0.125", "--dwell", "0.2"},
         {"-u", "mm", "--od", "100", "-R", "25", "-d", "6", "--zc", "-40", "--end", "stay",
          "--coolant", "mist"},
-        {"--od", "4", "-R", "0.13", "-d", "0.25", "--decimals", "1"},
+        {"--od", "4", "-R", "0.12503", "-d", "0.25"},
         {"--od", "4", "--stock", "4.2", "--peck", "0.3", "--reach", "1.5"},
     };
     const struct {
@@ -511,9 +524,13 @@ TEST_F(PlanWriters, GcodeHeaderFiguresKeepFourSignificantDigits) {
           "Z0.000)",
           "(CLEARANCE DIAMETER 4.1, FEED 0.0020 PER REV)",
           "(CYCLE TIME ABOUT 29 MIN 13 S, RAPIDS AT 100.0 PER MINUTE)"}},
-        {{"--od", "4", "-R", "0.13", "-d", "0.25", "--decimals", "0", "--feed-per-min", "2"},
-         {"(GROOVE RADIUS 0.1300, TOOL DIAMETER 0.2500, PATH RADIUS 0.005000, UNITS INCH)",
+        // (And one of 1 in puts them on a grid of whole inches.)
+        {{"--od", "4", "-R", "1.5", "-d", "1", "--zc", "-2", "--decimals", "0", "--feed-per-min",
+          "2"},
+         {"(GROOVE RADIUS 1.500, TOOL DIAMETER 1.000, PATH RADIUS 1.000, UNITS INCH)",
           "(START WITH THE TOOL AT X5. OR ABOVE)"}},
+        {{"--od", "4", "-R", "0.12503", "-d", "0.25", "--feed-per-min", "2"},
+         {"(GROOVE RADIUS 0.1250, TOOL DIAMETER 0.2500, PATH RADIUS 0.00003000, UNITS INCH)"}},
         {{"-u", "mm", "--od", "100", "-R", "25", "-d", "6", "--decimals", "0", "--peck", "2"},
          {"(GROOVE RADIUS 25.00, TOOL DIAMETER 6.000, PATH RADIUS 22.00, UNITS MM)",
           "(PECKS OF 2.000, RETRACT 0.5000)"}},
@@ -825,15 +842,9 @@ TEST_F(PlanWriters, GcodeBlocksCountedBeforeTheProgramIsMade) {
          "made long by --peck 0.0001, --count 200"},
     };
     for (const long_case& c : long_cases) {
-        std::vector<std::string> arguments = {"groove-plan", "-f", "gcode"};
+        std::vector<std::string> arguments = {"-f", "gcode"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        std::vector<const char*> argv;
-        argv.reserve(arguments.size());
-        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-        plan::plan_options options;
-        ASSERT_TRUE(plan::parse_options(static_cast<int>(argv.size()), argv.data(), options).run);
-        plan::groove_plan planned;
-        const plan::refusal why = plan::make_plan(options, planned);
+        const plan::refusal why = refusal_of(arguments);
         EXPECT_EQ(why.status, plan::EXIT_USAGE) << c.names;
         EXPECT_NE(std::string(why.line).find("more than 10000000; " + std::string(c.names)),
                   std::string::npos)
@@ -841,19 +852,34 @@ TEST_F(PlanWriters, GcodeBlocksCountedBeforeTheProgramIsMade) {
     }
 }
 
-TEST_F(PlanWriters, GcodeLeavesOutAFinishArcWhoseRadiusRoundsToZero) {
-    // A path radius of 0.005 at 1 decimal: an arc of radius 0 is an error
-    // to a control, so the comment says why there is none.
-    const std::string program = run({"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25",
-                                     "--decimals", "1", "--feed-per-min", "2"});
-    EXPECT_NE(program.find("(NO FINISH ARC, THE PATH RADIUS ROUNDS TO 0"), std::string::npos);
+TEST_F(PlanWriters, GcodeFinishesAShortPathByACentrePlungeOnlyWhereItHoldsTheForm) {
+    // A path radius of 0.00003: one plunge at the centre line leaves the
+    // form within its tolerance, and the comment says why there is no arc.
+    const std::string program =
+        run({"-f", "gcode", "--od", "4", "-R", "0.12503", "-d", "0.25", "--feed-per-min", "2"});
+    EXPECT_NE(program.find("(NO FINISH ARC, THE PATH RADIUS IS SO SHORT"), std::string::npos);
     EXPECT_EQ(program.find("\nG2 "), std::string::npos) << program;
-    // One decimal more would round it to 0.01, twice the path: an arc that
-    // cuts past the form, refused. At 3 it is drawn, its ends one radius
-    // from its centre.
-    run({"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25", "--decimals", "2",
-         "--feed-per-min", "2"},
-        2);
+    // A path that rounds to 0 on a coarse grid is no such path: a plunge at
+    // the centre line would leave the walls 0.005 short. And a centre line
+    // off the grid takes the plunge off it. Each refused, naming the
+    // decimals that hold the finish.
+    const struct {
+        std::vector<std::string> arguments;
+        const char* needed;
+    } refused[] = {
+        {{"-R", "0.13", "--decimals", "1"}, "give --decimals 3 or more"},
+        {{"-R", "0.13", "--decimals", "2"}, "give --decimals 3 or more"},
+        {{"-R", "0.12503", "--zc", "0.12345678"}, "give --decimals 5 or more"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> arguments = {"-f", "gcode", "--od",           "4",
+                                              "-d", "0.25",  "--feed-per-min", "2"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const plan::refusal why = refusal_of(arguments);
+        EXPECT_EQ(why.status, plan::EXIT_USAGE) << c.needed;
+        EXPECT_NE(std::string(why.line).find(c.needed), std::string::npos) << why.line;
+    }
+    // At 3 decimals the arc is drawn, its ends one radius from its centre.
     const std::string drawn = run({"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25",
                                    "--decimals", "3", "--feed-per-min", "2"});
     EXPECT_TRUE(has_line(drawn, "G2 X3.740 Z0.000 I0.000 K-0.005 F2.00")) << drawn;
@@ -985,8 +1011,7 @@ TEST_F(PlanWriters, ACountOfOneIsSingular) {
         {{"-f", "gcode", "--od", "4", "--strategy", "plunge", "--step-deg", "91", "--flanks", "one",
           "--max-finish", "2"},
          "(1 PLUNGE, ONE FLANK, WORST CUSP "},
-        {{"-f", "gcode", "--od", "4", "-R", "0.13", "-d", "0.25", "--decimals", "1",
-          "--feed-per-min", "2"},
+        {{"-f", "gcode", "--od", "4", "-R", "0.12503", "-d", "0.25", "--feed-per-min", "2"},
          "(ROUGH-FINISH, 1 ROUGHING PLUNGE FROM THE CENTRE LINE OUT"},
         {{"--od", "4", "-R", "0.13", "-d", "0.25", "--strategy", "rough-finish"},
          "cutting: rough-finish, 1 roughing plunge from"},

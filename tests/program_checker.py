@@ -316,6 +316,11 @@ def stated_left(p, program):
             if pattern.startswith("WORST") and "(FINISH" in program:
                 continue
             figures.append(float(found.group(1)))
+    # Without a finish, the roughing leaves its allowance and its ridges
+    # above the roughing arc.
+    roughing = re.search(r"ALLOWANCE " + NUMBER + ", RIDGES UP TO " + NUMBER + " ABOVE THE ROUGHING ARC", program)
+    if roughing and "(FINISH" not in program:
+        figures.append(float(roughing.group(1)) + float(roughing.group(2)))
     return max(figures)
 
 

@@ -1,7 +1,8 @@
 """Random plans for groove-plan's G-code, over every form (a groove, several
 grooves at a pitch, a part arc, a convex form, a ball), tool (a round
 nose, a flat insert), placement (outside, bore, a face or none, each Z
-reference, the arc's centre below the surface), strategy, step option,
+reference, the arc's centre below the surface), strategy, finish (an arc
+or none), step option,
 dialect, units, decimals 0 to 6, feeds, speeds (rpm and constant surface
 speed), pecks, dwells, the program's frame options, raw stock, the
 holder's reach, the tool-change place, the work offset and the optional
@@ -29,10 +30,6 @@ def _face_meets_form(p):
     return max(edges) + 2 * nose_reach(p) > p["face"]
 
 
-def _coarse(p):
-    return decimals_of(p) < (3 if p["mm"] else 4)
-
-
 EXCLUDED = [
     Exclusion("the part's face ignored when the contact is worked out (beside a face that cuts through the "
               "form, plunges that meet only what earlier plunges cut are still fed)", "air",
@@ -40,13 +37,6 @@ EXCLUDED = [
     Exclusion("the part's face ignored when the contact is worked out (an insert's plunge and finish pass "
               "that span a face through the form are left out, the material behind the face with them)", "left",
               "a face within the tool's reach of a form's edge", lambda p: _face_meets_form(p)),
-    Exclusion("coarse grids gouge", "gouge", "fewer than 4 decimals in inches, 3 in millimetres", lambda p: _coarse(p)),
-    Exclusion("coarse grids gouge (and leave the form short of the finish)", "left",
-              "fewer than 4 decimals in inches, 3 in millimetres", lambda p: _coarse(p)),
-    Exclusion("coarse grids gouge (a rapid's place rounded into the part)", "crash",
-              "fewer than 4 decimals in inches, 3 in millimetres", lambda p: _coarse(p)),
-    Exclusion("coarse grids gouge (the time of moves on a coarse grid)", "time",
-              "fewer than 4 decimals in inches, 3 in millimetres", lambda p: _coarse(p)),
     Exclusion("found by this checker, to be mended: a part arc's plunges beside its deeper end fed from far "
               "above where the nose first meets material", "air", "part arcs", lambda p: p["form"] == "part_arc"),
     Exclusion("found by this checker, to be mended: the rapids to and from the tool-change place of --index "
@@ -159,7 +149,7 @@ def plan(rng):
     # The decimals each dialect and form takes, and now and then one it refuses.
     most = 6 if p["dialect"] == "linuxcnc" else (3 if mm else 4)
     least = 0 if concave and "insert" not in p else (2 if mm else 3)
-    if rng.random() < 0.05:
+    if rng.random() < 0.15:
         least, most = 0, 6
     p["decimals"] = rng.choice([None, None] + list(range(least, most + 1)))
     if rng.random() < 0.3:
@@ -182,6 +172,11 @@ def plan(rng):
             p["work_offset"] = rng.choice(["G54", "G55", "G56", "G57", "G58", "G59"])
     if rng.random() < 0.2:
         p["optional_stop"] = True
+    # No finish now and then: the plunges' (or the roughing's) ridges left
+    # as they stand. Drawn from the plan itself, so that the plans a seed
+    # gave before stay as they were.
+    if concave and random.Random(repr(sorted(p.items()))).random() < 0.15:
+        p["finish"] = "none"
     return p
 
 
@@ -212,6 +207,8 @@ def arguments(p):
         args += ["--strategy", p["strategy"]]
     if "max_finish" in p:
         args += ["--max-finish", str(p["max_finish"])]
+    if "finish" in p:
+        args += ["--finish", p["finish"]]
     args += ["--zc", str(p["zc"])]
     if "count" in p:
         args += ["--count", str(p["count"]), "--pitch", str(p["pitch"])]
@@ -259,6 +256,7 @@ _OPTIONS = {"--dialect": ("dialect", 1), "-u": ("units", 1), "--units": ("units"
             "--insert": ("insert", 1), "--corner": ("corner", 1), "-d": ("d", 1), "--tool": ("d", 1),
             "--shape": ("shape", 1), "--from-deg": ("from", 1), "--to-deg": ("to", 1), "--centre-depth": ("C", 1),
             "--flanks": ("flanks", 1), "--strategy": ("strategy", 1), "--max-finish": ("max_finish", 1),
+            "--finish": ("finish", 1),
             "--zc": ("zc", 1), "--count": ("count", 1), "--pitch": ("pitch", 1), "--face": ("face", 1),
             "--zref": ("zref", 1), "--step-deg": ("step", 1), "--step-x": ("step", 1), "--cusp": ("step", 1),
             "--max-cut": ("step", 1), "--fit": ("fit", 0), "--decimals": ("decimals", 1), "--feed": ("feed", 1),
@@ -321,7 +319,7 @@ def plan_of(args):
         p["C"] = value("C", 0.0)
         p["flanks"] = value("flanks", "both", str)
         p["strategy"] = value("strategy", None, str)
-    for key, kind in (("max_finish", float), ("face", float), ("zref", str), ("finish_feed", float),
+    for key, kind in (("max_finish", float), ("finish", str), ("face", float), ("zref", str), ("finish_feed", float),
                       ("peck", float), ("dwell", float), ("coolant", str), ("spindle", str), ("end", str),
                       ("tool_number", int), ("stock", float), ("reach", float), ("work_offset", str)):
         if key in given:
