@@ -55,6 +55,8 @@ async function main() {
     const pictureOf = () => tab.$eval("#picture", (picture) => picture.innerHTML);
     const before = await pictureOf();
     check("the picture is drawn", before.includes("<svg"));
+    const glance = await tab.$eval("#glance", (line) => line.textContent);
+    check("the cycle time and the worst ridge at a glance", /^cycle time about .+; worst cusp \d/.test(glance), glance);
 
     // Typing redraws the picture.
     await tab.focus("#o--radius");
