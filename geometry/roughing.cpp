@@ -38,25 +38,35 @@ struct contact_point {
     double depth;
     double column;
     double material;
+    double stock;  // the stock's top there, on the side the material is taken from
 };
 
 // The corners of the material in a nose's window, where the nose can
 // first touch it; each is offered to `visit`.
 template <typename Visit>
-void material_corners(double tool_radius, double surface_depth, const plunge_cut* cuts,
+void material_corners(double tool_radius, const stock_bounds& stock, const plunge_cut* cuts,
                       std::uint32_t count, Visit&& visit) {
     const double reach = 2 * tool_radius;
+    // The stock's own: the edges of the levels beyond a part arc's ends.
+    visit(stock.first_end_x);
+    visit(stock.far_end_x);
+    double levels[3] = {stock.surface_depth, 0.0, 0.0};
+    std::uint32_t level_count = 1;
+    if (std::isfinite(stock.first_end_x)) levels[level_count++] = stock.first_level;
+    if (std::isfinite(stock.far_end_x)) levels[level_count++] = stock.far_level;
     for (std::uint32_t first = 0; first < count; ++first) {
         const plunge_cut& one = cuts[first];
         visit(one.x - tool_radius);
         visit(one.x + tool_radius);
-        // Where the disc crosses the surface (a cut that stopped short of
-        // its radius below it).
-        const double above = surface_depth - one.depth;
-        if (above >= 0 && above <= tool_radius) {
-            const double half = std::sqrt(squared(tool_radius) - squared(above));
-            visit(one.x - half);
-            visit(one.x + half);
+        // Where the disc crosses the surface, or a level (a cut that
+        // stopped short of its radius below it).
+        for (std::uint32_t index = 0; index < level_count; ++index) {
+            const double above = levels[index] - one.depth;
+            if (above >= 0 && above <= tool_radius) {
+                const double half = std::sqrt(squared(tool_radius) - squared(above));
+                visit(one.x - half);
+                visit(one.x + half);
+            }
         }
         // Where two discs cross: the two points on their bisector.
         for (std::uint32_t second = first + 1; second < count; ++second) {
@@ -84,18 +94,20 @@ void material_corners(double tool_radius, double surface_depth, const plunge_cut
 // The part ends at its face (face_x): the nose's window is cut off there,
 // and the face's edge is its end, the material just behind it what the
 // nose meets. A window wholly in front of the face meets nothing.
-contact_point lowest_contact(double tool_radius, double surface_depth, double face_x,
-                             const plunge_cut* cuts, std::uint32_t count, double x) {
+contact_point lowest_contact(double tool_radius, const stock_bounds& stock, const plunge_cut* cuts,
+                             std::uint32_t count, double x) {
     const double low = x - tool_radius;
-    const double high = std::min(x + tool_radius, face_x);
-    contact_point lowest{std::numeric_limits<double>::infinity(), x, surface_depth};
+    const double high = std::min(x + tool_radius, stock.face_x);
+    contact_point lowest{std::numeric_limits<double>::infinity(), x, stock.surface_depth,
+                         stock.surface_depth};
     if (!(high > low)) return lowest;
     const auto consider = [&](double column) {
         if (column < low || column > high) return;
         const double below_centre =
             std::sqrt(std::max(squared(tool_radius) - squared(column - x), 0.0));
-        double left = surface_depth;
-        double right = surface_depth;
+        const stock_level level = stock_level_at(stock, column);
+        double left = level.left;
+        double right = level.right;
         for (std::uint32_t index = 0; index < count; ++index) {
             const double band_low = cuts[index].x - tool_radius;
             const double band_high = cuts[index].x + tool_radius;
@@ -106,18 +118,19 @@ contact_point lowest_contact(double tool_radius, double surface_depth, double fa
             if (from_left) left = std::max(left, bottom);
             if (from_right) right = std::max(right, bottom);
         }
-        const double cleared = column == low    ? right
-                               : column == high ? left
-                                                : std::min(left, right);
+        const bool from_right = column == low || (column != high && right < left);
+        const double cleared = from_right ? right : left;
         const double depth = cleared - below_centre;
-        if (depth < lowest.depth) lowest = {depth, column, cleared};
+        if (depth < lowest.depth) {
+            lowest = {depth, column, cleared, from_right ? level.right : level.left};
+        }
     };
     consider(x);
     consider(low);
     consider(high);
     // A corner at one of those columns (a cut at the nose's own place has
     // its sides at the nose's) gives the same again.
-    material_corners(tool_radius, surface_depth, cuts, count, [&](double column) {
+    material_corners(tool_radius, stock, cuts, count, [&](double column) {
         if (column != x && column != low && column != high) consider(column);
     });
     return lowest;
@@ -150,12 +163,10 @@ std::uint32_t nearest_cuts(const plunge_cut* cuts, std::uint32_t count, double x
     return used;
 }
 
-constexpr double NO_FACE = std::numeric_limits<double>::infinity();
-
 // The contact first_contact_within gives, with the point it touches.
-contact_point contact_within(double tool_radius, double surface_depth, double face_x,
+contact_point contact_within(double tool_radius, const stock_bounds& stock,
                              const plunge_cut* earlier, std::uint32_t count, double x) {
-    if (count <= 2) return lowest_contact(tool_radius, surface_depth, face_x, earlier, count, x);
+    if (count <= 2) return lowest_contact(tool_radius, stock, earlier, count, x);
     // The nearest cut on each side gives a contact. More cuts clear more,
     // so with all of them the nose meets the material no higher; and no
     // lower, if no other cut cleared the point it touches, which is then
@@ -163,8 +174,7 @@ contact_point contact_within(double tool_radius, double surface_depth, double fa
     // deeper lies inside that one's cut.
     plunge_cut nearest[2] = {};
     const std::uint32_t used = nearest_cuts(earlier, count, x, nearest);
-    const contact_point touched =
-        lowest_contact(tool_radius, surface_depth, face_x, nearest, used, x);
+    const contact_point touched = lowest_contact(tool_radius, stock, nearest, used, x);
     for (std::uint32_t index = 0; index < count; ++index) {
         const plunge_cut& cut = earlier[index];
         const bool within_nearest = std::any_of(
@@ -174,7 +184,7 @@ contact_point contact_within(double tool_radius, double surface_depth, double fa
         const bool over =
             cut.x - tool_radius <= touched.column && touched.column <= cut.x + tool_radius;
         if (over && disc_bottom(tool_radius, cut, touched.column) >= touched.material) {
-            return lowest_contact(tool_radius, surface_depth, face_x, earlier, count, x);
+            return lowest_contact(tool_radius, stock, earlier, count, x);
         }
     }
     return touched;
@@ -184,20 +194,29 @@ contact_point contact_within(double tool_radius, double surface_depth, double fa
 
 double first_contact_over_every_corner(double tool_radius, double surface_depth,
                                        const plunge_cut* earlier, std::uint32_t count, double x) {
-    return lowest_contact(tool_radius, surface_depth, NO_FACE, earlier, count, x).depth;
+    return lowest_contact(tool_radius, {surface_depth}, earlier, count, x).depth;
 }
 
 double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
                      std::uint32_t count, double x) {
-    return contact_within(tool_radius, surface_depth, NO_FACE, earlier, count, x).depth;
+    return contact_within(tool_radius, {surface_depth}, earlier, count, x).depth;
 }
 
 first_meeting first_contact_within(double tool_radius, const stock_bounds& stock,
                                    const plunge_cut* earlier, std::uint32_t count, double x) {
-    const contact_point touched =
-        contact_within(tool_radius, stock.surface_depth, stock.face_x, earlier, count, x);
-    // No cut went below the surface where the nose touches: the stock's own.
-    return {touched.depth, touched.material <= stock.surface_depth};
+    const contact_point touched = contact_within(tool_radius, stock, earlier, count, x);
+    // No cut went below the stock's top where the nose touches: the stock's own.
+    return {touched.depth, touched.material <= touched.stock};
+}
+
+stock_level stock_level_at(const stock_bounds& stock, double x) {
+    const auto level = [&stock](bool beyond_first, bool beyond_far) {
+        return beyond_first ? stock.first_level
+               : beyond_far ? stock.far_level
+                            : stock.surface_depth;
+    };
+    return {level(x > stock.first_end_x, x <= stock.far_end_x),
+            level(x >= stock.first_end_x, x < stock.far_end_x)};
 }
 
 groove_shape rough_shape(const groove_shape& shape, double allowance) {
@@ -242,8 +261,18 @@ first_meeting insert_contact_within(const groove_shape& shape, const stock_bound
     };
     double fresh = std::numeric_limits<double>::infinity();
     const auto uncut = [&](double from, double to) {
-        if (!(to > from)) return;
-        fresh = std::min(fresh, surface_depth + rise(std::fabs(std::clamp(x, from, to) - x)));
+        // Each stretch of one level: the surface, or a level beyond a part
+        // arc's end.
+        const auto level = [&](double low, double high, double depth) {
+            low = std::max(low, from);
+            high = std::min(high, to);
+            if (!(high > low)) return;
+            fresh = std::min(fresh, depth + rise(std::fabs(std::clamp(x, low, high) - x)));
+        };
+        const double infinity = std::numeric_limits<double>::infinity();
+        level(-infinity, stock.far_end_x, stock.far_level);
+        level(stock.far_end_x, stock.first_end_x, surface_depth);
+        level(stock.first_end_x, infinity, stock.first_level);
     };
     double cleared = std::numeric_limits<double>::infinity();
     if (!(high > low)) {

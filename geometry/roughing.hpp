@@ -44,12 +44,27 @@ struct plunge_cut {
 double first_contact(double tool_radius, double surface_depth, const plunge_cut* earlier,
                      std::uint32_t count, double x);
 
-// The part the cuts are made in: its uncut surface (depth below O) and its
-// face, the lateral place beyond which (toward +x) it holds no material.
+// The part the cuts are made in: its uncut surface (depth below O), its
+// face, the lateral place beyond which (toward +x) it holds no material,
+// and the levels it goes on at beyond the ends of a part arc, deeper than
+// the surface: past first_end_x (toward +x) at first_level, past far_end_x
+// (toward -x) at far_level.
 struct stock_bounds {
     double surface_depth;
-    double face_x = std::numeric_limits<double>::infinity();  // no face: the part goes on
+    double face_x = std::numeric_limits<double>::infinity();       // no face: the part goes on
+    double first_end_x = std::numeric_limits<double>::infinity();  // none: the surface goes on
+    double first_level = 0.0;
+    double far_end_x = -std::numeric_limits<double>::infinity();
+    double far_level = 0.0;
 };
+
+// The stock's top (its depth) just toward -x of a lateral place, and just
+// toward +x of it: they part at an end of a part arc.
+struct stock_level {
+    double left;
+    double right;
+};
+stock_level stock_level_at(const stock_bounds& stock, double x);
 
 // What a nose coming down first meets: the depth of its centre then
 // (infinity when its window holds no material: it lies wholly in front of

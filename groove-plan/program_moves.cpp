@@ -131,9 +131,25 @@ refusal plan_cutting(groove_plan& plan) {
 namespace {
 
 // The part's stock as the cuts meet it, in the groove's frame: the raw
-// surface above O and the face, if the part has one.
+// surface above O, the face, if the part has one, and beyond a part arc's
+// deeper end the level the part goes on at, that end's depth (turned
+// already: no raw stock above it).
 geometry::stock_bounds stock_of(const groove_plan& plan) {
-    return {raw_surface_depth(plan), face_lateral(plan.options)};
+    geometry::stock_bounds stock{raw_surface_depth(plan), face_lateral(plan.options)};
+    const geometry::arc_span& span = plan.options.span;
+    if (span.part && !plan.options.convex) {
+        const double radius = plan.shape.groove_radius;
+        const double first = span.from_deg * geometry::RADIANS_PER_DEGREE;
+        const double far = span.to_deg * geometry::RADIANS_PER_DEGREE;
+        if (std::sin(first) > std::sin(far)) {
+            stock.first_end_x = radius * std::cos(first);
+            stock.first_level = radius * std::sin(first);
+        } else if (std::sin(far) > std::sin(first)) {
+            stock.far_end_x = radius * std::cos(far);
+            stock.far_level = radius * std::sin(far);
+        }
+    }
+    return stock;
 }
 
 // Writes the moves, keeping where the tool stands.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -20,10 +21,10 @@ using geometry::plunge_cut;
 constexpr double TOOL_RADIUS = 0.125;
 
 // The depth down to which the cuts cleared a column: the deepest disc
-// bottom among the cuts whose band covers it, else the surface.
-double cleared_at(const std::vector<plunge_cut>& cuts, double surface, double radius,
-                  double column) {
-    double deepest = surface;
+// bottom among the cuts whose band covers it, else the stock's top.
+double cleared_at(const std::vector<plunge_cut>& cuts, const geometry::stock_bounds& stock,
+                  double radius, double column) {
+    double deepest = geometry::stock_level_at(stock, column).left;
     for (const plunge_cut& cut : cuts) {
         const double offset = column - cut.x;
         if (std::fabs(offset) < radius) {
@@ -34,8 +35,8 @@ double cleared_at(const std::vector<plunge_cut>& cuts, double surface, double ra
 }
 
 // The contact found by sliding the nose down over a fine grid of columns.
-double scanned_contact(const std::vector<plunge_cut>& cuts, double surface, double radius,
-                       double x) {
+double scanned_contact(const std::vector<plunge_cut>& cuts, const geometry::stock_bounds& surface,
+                       double radius, double x) {
     constexpr int COLUMNS = 200000;
     double contact = 1e300;
     for (int column = 0; column <= COLUMNS; ++column) {
@@ -88,15 +89,86 @@ TEST(RoughingContact, AgreesWithADenseScanOfRandomCuts) {
     for (int trial = 0; trial < 60; ++trial) {
         std::vector<plunge_cut> cuts(static_cast<std::size_t>(how_many(random)));
         for (plunge_cut& cut : cuts) cut = {lateral(random), depth(random)};
-        const double surface = trial % 3 == 0 ? -0.05 : 0.0;
+        geometry::stock_bounds stock{trial % 3 == 0 ? -0.05 : 0.0};
+        // Now and then a level beyond a part arc's end, toward either side.
+        const double end = lateral(random) / 2;
+        const double level = 0.05 + 0.3 * std::fabs(lateral(random));
+        if (trial % 4 == 1) {
+            stock.first_end_x = end;
+            stock.first_level = level;
+        } else if (trial % 4 == 3) {
+            stock.far_end_x = end;
+            stock.far_level = level;
+        }
         const double x = lateral(random) / 2;
         SCOPED_TRACE(testing::Message() << "trial " << trial);
-        const double exact = geometry::first_contact(TOOL_RADIUS, surface, cuts.data(),
-                                                     static_cast<std::uint32_t>(cuts.size()), x);
-        const double scanned = scanned_contact(cuts, surface, TOOL_RADIUS, x);
+        const auto count = static_cast<std::uint32_t>(cuts.size());
+        const double exact =
+            geometry::first_contact_within(TOOL_RADIUS, stock, cuts.data(), count, x).depth;
+        if (trial % 2 == 0) {
+            EXPECT_EQ(exact, geometry::first_contact(TOOL_RADIUS, stock.surface_depth, cuts.data(),
+                                                     count, x));
+        }
+        const double scanned = scanned_contact(cuts, stock, TOOL_RADIUS, x);
         // The grid can only miss the lowest point, never go below it.
         EXPECT_LE(exact, scanned + 1e-12);
         EXPECT_NEAR(exact, scanned, 2e-4);
+    }
+}
+
+// Beyond a part arc's deeper end the part goes on at a level below the
+// surface: the nose meets the level's edge, the level itself, or a cut's
+// wall standing on it, and what it meets there is the stock's own.
+TEST(RoughingContact, LevelsBeyondAnEndWorkedByHand) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    // The surface at 0; past x 0.05 (toward +x) a level at 0.2, or the
+    // same toward -x past -0.05.
+    const geometry::stock_bounds first{0.0, INF, 0.05, 0.2};
+    const geometry::stock_bounds far{0.0, INF, INF, 0.0, -0.05, 0.2};
+    // sqrt(r^2 - 0.075^2) = 0.1: the edge 0.075 from the nose's centre.
+    const struct {
+        const char* name;
+        geometry::stock_bounds stock;
+        std::vector<plunge_cut> cuts;
+        double x;
+        double contact;
+        bool on_stock;
+    } cases[] = {
+        {"the surface under the tip", first, {}, -0.1, -0.125, true},
+        {"the level's edge beside the tip", first, {}, 0.125, -0.1, true},
+        {"the level under the tip, the edge out of reach", first, {}, 0.3, 0.075, true},
+        {"the far level's edge", far, {}, -0.125, -0.1, true},
+        // A cut on the level at 0.3 down to 0.6: beside it the nose meets
+        // its wall's top corner on the level, 0.075 off.
+        {"a wall on the level", {0.0, INF, -1.0, 0.2}, {{0.3, 0.6}}, 0.35, 0.1, true},
+        // The same place as the cut: nothing until its bottom.
+        {"in a cut on the level", {0.0, INF, -1.0, 0.2}, {{0.3, 0.6}}, 0.3, 0.6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const geometry::first_meeting met = geometry::first_contact_within(
+            TOOL_RADIUS, c.stock, c.cuts.data(), static_cast<std::uint32_t>(c.cuts.size()), c.x);
+        EXPECT_NEAR(met.depth, c.contact, 1e-12);
+        EXPECT_EQ(met.on_stock, c.on_stock);
+    }
+    // An insert 0.3 wide with corners of 0.05 over the level past 0: its
+    // bottom meets the surface, its corner the level's edge (0.03 past its
+    // flat: 0.05 - 0.04 = 0.01 below its bottom), or its bottom the level.
+    const groove_shape insert{1.0, 0.05, 0.1};
+    const geometry::stock_bounds edge{0.0, INF, 0.0, 0.3};
+    const struct {
+        const char* name;
+        double x;
+        double contact;  // of the corners' centres
+    } inserts[] = {
+        {"the bottom on the surface", 0.1, -0.05},
+        {"the corner on the level's edge", 0.13, -0.04},
+        {"the bottom on the level", 0.2, 0.25},
+    };
+    for (const auto& c : inserts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(geometry::insert_contact_within(insert, edge, nullptr, 0, c.x).depth, c.contact,
+                    1e-12);
     }
 }
 
@@ -154,7 +226,7 @@ double scanned_ridge(const std::vector<plunge_cut>& cuts, const groove_shape& ro
     double highest = 0.0;
     for (int column = 0; column <= COLUMNS; ++column) {
         const double x = radius * (both ? 2.0 * column / COLUMNS - 1.0 : 1.0 * column / COLUMNS);
-        const double cleared = cleared_at(cuts, -radius, rough.tool_radius, x);
+        const double cleared = cleared_at(cuts, {-radius}, rough.tool_radius, x);
         highest = std::max(highest, radius - std::hypot(x, std::max(cleared, 0.0)));
     }
     return highest;
