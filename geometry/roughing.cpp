@@ -22,6 +22,9 @@ constexpr int STEP_ROUNDS = 60;
 // highest_ridge looks at this many cuts at most (the gap's own and their
 // neighbours).
 constexpr std::uint32_t RIDGE_CUTS = 8;
+// insert_contact_within looks at this many cuts at most that reach into
+// the insert's window (the neighbours a caller passes).
+constexpr std::uint32_t CONTACT_CUTS = 16;
 
 double squared(double value) { return value * value; }
 
@@ -228,63 +231,129 @@ double insert_first_contact(const groove_shape& shape, double surface_depth,
     return insert_contact_within(shape, {surface_depth}, earlier, count, x).depth;
 }
 
-first_meeting insert_contact_within(const groove_shape& shape, const stock_bounds& stock,
-                                    const plunge_cut* earlier, std::uint32_t count, double x) {
+namespace {
+
+// How far below its corners' centres an insert's outline reaches at a
+// lateral offset from its middle: the flat, then the corners' arcs; 0 at
+// its sides.
+double insert_below(const groove_shape& shape, double offset) {
+    const double beyond = std::max(std::fabs(offset) - shape.flat_half, 0.0);
+    return std::sqrt(std::max(squared(shape.tool_radius) - squared(beyond), 0.0));
+}
+
+// The columns where the cleared depth of an insert's cuts changes its
+// piece, where the contact can lie: the stock's own edges, each cut's sides
+// and flat's ends, where its outline crosses the surface or a level, and
+// where two outlines cross (a flat and a corner's arc, or two corners'
+// arcs, which have one radius); each is offered to `visit`.
+template <typename Visit>
+void insert_corners(const groove_shape& shape, const stock_bounds& stock, const plunge_cut* cuts,
+                    std::uint32_t count, Visit&& visit) {
     const double corner = shape.tool_radius;
     const double flat = shape.flat_half;
     const double half = shape.half_width();
-    const double surface_depth = stock.surface_depth;
-    // The insert's window, cut off at the face: in front of it the part
-    // holds nothing.
-    const double window_low = x - half;
-    const double window_high = std::min(x + half, stock.face_x);
-    if (!(window_high > window_low)) return {std::numeric_limits<double>::infinity(), false};
-    // The cleared columns in the insert's window run from low to high (the
-    // cuts stand side by side, no further apart than the flat); every one
-    // of them is cleared at least to the shallowest corner centre there.
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    double shallowest = low;
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const plunge_cut& cut = earlier[index];
-        if (!(std::fabs(cut.x - x) < 2 * half)) continue;
-        low = std::min(low, cut.x - half);
-        high = std::max(high, cut.x + half);
-        shallowest = std::min(shallowest, cut.depth);
-    }
-    // Beyond the cleared columns the stock stands at the surface: the
-    // insert's bottom meets it there, or its corner where the corner rises
-    // over the uncut column nearest the middle.
-    const auto rise = [&](double offset) {
-        if (offset <= flat) return 0.0;
-        return corner - std::sqrt(std::max(squared(corner) - squared(offset - flat), 0.0));
+    visit(stock.first_end_x);
+    visit(stock.far_end_x);
+    double levels[3] = {stock.surface_depth, 0.0, 0.0};
+    std::uint32_t level_count = 1;
+    if (std::isfinite(stock.first_end_x)) levels[level_count++] = stock.first_level;
+    if (std::isfinite(stock.far_end_x)) levels[level_count++] = stock.far_level;
+    // Where an arc of a corner centred at (centre, depth) stands at a depth.
+    const auto arc_at = [&](double centre, double depth, double level) {
+        const double up = level - depth;
+        if (!(up >= 0 && up <= corner)) return;
+        const double across = std::sqrt(squared(corner) - squared(up));
+        visit(centre - across);
+        visit(centre + across);
     };
-    double fresh = std::numeric_limits<double>::infinity();
-    const auto uncut = [&](double from, double to) {
-        // Each stretch of one level: the surface, or a level beyond a part
-        // arc's end.
-        const auto level = [&](double low, double high, double depth) {
-            low = std::max(low, from);
-            high = std::min(high, to);
-            if (!(high > low)) return;
-            fresh = std::min(fresh, depth + rise(std::fabs(std::clamp(x, low, high) - x)));
-        };
-        const double infinity = std::numeric_limits<double>::infinity();
-        level(-infinity, stock.far_end_x, stock.far_level);
-        level(stock.far_end_x, stock.first_end_x, surface_depth);
-        level(stock.first_end_x, infinity, stock.first_level);
-    };
-    double cleared = std::numeric_limits<double>::infinity();
-    if (!(high > low)) {
-        uncut(window_low, window_high);
-    } else {
-        uncut(window_low, std::min(low, window_high));
-        uncut(std::max(high, window_low), window_high);
-        if (std::min(high, window_high) > std::max(low, window_low)) {
-            cleared = std::max(surface_depth, shallowest + corner);
+    for (std::uint32_t first = 0; first < count; ++first) {
+        const plunge_cut& one = cuts[first];
+        for (const double column : {one.x - half, one.x - flat, one.x + flat, one.x + half}) {
+            visit(column);
+        }
+        for (const double centre : {one.x - flat, one.x + flat}) {
+            for (std::uint32_t index = 0; index < level_count; ++index) {
+                arc_at(centre, one.depth, levels[index]);
+            }
+        }
+        for (std::uint32_t second = 0; second < count; ++second) {
+            if (second == first) continue;
+            const plunge_cut& other = cuts[second];
+            if (!(std::fabs(other.x - one.x) < 2 * half)) continue;
+            for (const double centre : {other.x - flat, other.x + flat}) {
+                // One's flat against the other's corner.
+                arc_at(centre, other.depth, one.depth + corner);
+                if (second < first) continue;
+                // Two corners' arcs: the two points on their bisector.
+                for (const double own : {one.x - flat, one.x + flat}) {
+                    const double across = centre - own;
+                    const double down = other.depth - one.depth;
+                    const double apart = std::hypot(across, down);
+                    if (!(apart > 0) || apart > 2 * corner) continue;
+                    const double half_chord = std::sqrt(squared(corner) - squared(apart / 2));
+                    const double middle = (own + centre) / 2;
+                    visit(middle - half_chord * down / apart);
+                    visit(middle + half_chord * down / apart);
+                }
+            }
         }
     }
-    return {std::min(fresh, cleared) - corner, fresh <= cleared};
+}
+
+}  // namespace
+
+first_meeting insert_contact_within(const groove_shape& shape, const stock_bounds& stock,
+                                    const plunge_cut* earlier, std::uint32_t count, double x) {
+    const double half = shape.half_width();
+    // The insert's window, cut off at the face: in front of it the part
+    // holds nothing.
+    const double low = x - half;
+    const double high = std::min(x + half, stock.face_x);
+    if (!(high > low)) return {std::numeric_limits<double>::infinity(), false};
+    // The cuts that reach into the window.
+    plunge_cut near[CONTACT_CUTS] = {};
+    std::uint32_t used = 0;
+    for (std::uint32_t index = 0; index < count && used < CONTACT_CUTS; ++index) {
+        if (std::fabs(earlier[index].x - x) < 2 * half) near[used++] = earlier[index];
+    }
+    // The insert's outline at a column lies below its corners' centres by
+    // insert_below; it meets the material where the cleared depth less that
+    // is least. Between the columns insert_corners gives, the cleared depth
+    // is one piece: the stock's level or a flat (least where the insert's
+    // own flat is nearest, at an end or at x), or a corner's arc (against
+    // the insert's flat least at an end, against its corner of the same
+    // radius running one way). A cut's band ends at its sides, so the
+    // cleared depth jumps there: just left of a column it is what the cuts
+    // reaching over it from the left cleared, just right what those from
+    // the right did.
+    first_meeting lowest{std::numeric_limits<double>::infinity(), true};
+    const auto consider = [&](double column) {
+        if (column < low || column > high) return;
+        const stock_level level = stock_level_at(stock, column);
+        double left = level.left;
+        double right = level.right;
+        for (std::uint32_t index = 0; index < used; ++index) {
+            const double band_low = near[index].x - half;
+            const double band_high = near[index].x + half;
+            const bool from_left = band_low < column && column <= band_high;
+            const bool from_right = band_low <= column && column < band_high;
+            if (!from_left && !from_right) continue;
+            const double bottom = near[index].depth + insert_below(shape, column - near[index].x);
+            if (from_left) left = std::max(left, bottom);
+            if (from_right) right = std::max(right, bottom);
+        }
+        const bool from_right = column == low || (column != high && right < left);
+        const double cleared = from_right ? right : left;
+        const double depth = cleared - insert_below(shape, column - x);
+        if (depth < lowest.depth) {
+            lowest = {depth, cleared <= (from_right ? level.right : level.left)};
+        }
+    };
+    for (const double column : {x, low, high, x - shape.flat_half, x + shape.flat_half}) {
+        consider(column);
+    }
+    insert_corners(shape, stock, near, used, consider);
+    return lowest;
 }
 
 double highest_ridge(const groove_shape& rough, const plunge_cut* cuts, std::uint32_t count,

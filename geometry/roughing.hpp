@@ -85,12 +85,12 @@ first_meeting first_contact_within(double tool_radius, const stock_bounds& stock
 double first_contact_over_every_corner(double tool_radius, double surface_depth,
                                        const plunge_cut* earlier, std::uint32_t count, double x);
 
-// first_contact for a flat insert (shape's corners and flat) over plunges
-// laid out as lay_out_roughing lays them (side by side, each beside the cut
-// so far): the depth of the corners' centres when the insert coming down
-// at x (its middle) first meets material. Beside the cleared columns it is
-// exact; over them it is bounded by the shallowest corner centre of the
-// cuts there, so it is never deeper than the true contact. A cut's depth is its
+// first_contact for a flat insert (shape's corners and flat): the depth of
+// the corners' centres when the insert coming down at x (its middle) first
+// meets the material the earlier cuts and the surface left, from every
+// column where that material changes its piece. Cuts that do not reach
+// into the insert's window take no part; the cost grows as the cube of the
+// ones that do, so a caller passes the neighbours. A cut's depth is its
 // corners' centres'.
 double insert_first_contact(const groove_shape& shape, double surface_depth,
                             const plunge_cut* earlier, std::uint32_t count, double x);

@@ -280,6 +280,14 @@ public:
         return met;
     }
 
+    // The cut a plunge at a lateral place down to wanted_doc leaves, as
+    // plunge prints it.
+    geometry::plunge_cut printed_cut(double lateral, double wanted_doc, double path) const {
+        const double z = plunge_z(lateral);
+        const double bottom_doc = std::min(wanted_doc, deepest_doc(z, path));
+        return {lateral_of(z), doc_of(tip_x_away(bottom_doc)) - tool_};
+    }
+
     // The contact at a printed Z against the cuts the plan made before its
     // finish (the roughing plunges, or the stops), as planned: for a
     // finish pass that starts beside cuts made long before, where the face
@@ -289,6 +297,8 @@ public:
         geometry::plunge_cut near[2][CONTACT_NEIGHBOURS] = {};
         std::uint32_t found[2] = {0, 0};
         const auto offer = [&](const geometry::plunge_cut& cut) {
+            // (A plunge with no room below the path made no cut.)
+            if (!std::isfinite(cut.depth)) return;
             const int side = cut.x >= x ? 0 : 1;
             geometry::plunge_cut* kept = near[side];
             std::uint32_t& count = found[side];
@@ -303,13 +313,18 @@ public:
             }
             if (std::fabs(cut.x - x) < std::fabs(kept[farthest].x - x)) kept[farthest] = cut;
         };
+        // Each cut where its plunge printed it.
         if (options_.strategy == cut_strategy::rough_finish) {
-            for (const geometry::plunge_cut& cut : plan_.cutting.plunges) offer(cut);
+            const double path =
+                geometry::rough_shape(plan_.shape, options_.allowance).path_radius();
+            for (const geometry::plunge_cut& cut : plan_.cutting.plunges) {
+                offer(printed_cut(cut.x, cut.depth + tool_, path));
+            }
         } else {
             const std::uint32_t count = plan_.stops.stop_count();
             for (std::uint32_t index = 0; index < count; ++index) {
                 const geometry::stop at = geometry::stop_at(plan_.stops, index);
-                offer({at.x, at.doc - tool_});
+                offer(printed_cut(at.x, at.doc, plan_.shape.path_radius()));
             }
         }
         geometry::plunge_cut cuts[2 * CONTACT_NEIGHBOURS] = {};
@@ -344,15 +359,21 @@ public:
     // bottom kept where the tool stays inside the circle of radius path
     // its centres may run on there, and rounded away from the part: the
     // grid never takes the cut past the form, nor into what the finish is
-    // to take.
+    // to take. planned: the contact is worked out from the plan's cuts
+    // nearest the plunge, made at any time before.
     void plunge(double lateral, double wanted_doc, double path, move_kind kind,
-                bool first_cuts = false) {
+                bool planned = false) {
         const double z = plunge_z(lateral);
-        const geometry::first_meeting met = contact_doc_at(z, first_cuts);
+        plunge_at(z, std::min(wanted_doc, deepest_doc(z, path)), kind, planned);
+    }
+
+    // The same plunge at a printed Z, down to bottom_doc.
+    void plunge_at(double z, double bottom_doc, move_kind kind, bool planned) {
+        const geometry::first_meeting met =
+            planned ? planned_contact_at(z) : contact_doc_at(z, false);
         // Wholly in front of the face: only air to cut, no plunge.
         if (std::isinf(met.depth)) return;
         const double contact_doc = met.depth;
-        const double bottom_doc = std::min(wanted_doc, deepest_doc(z, path));
         rapid_z(z);
         if (contact_doc >= bottom_doc - NOTHING_LEFT) return;
         const double entry = entry_x(contact_doc, met.on_stock);
@@ -647,12 +668,27 @@ std::uint32_t walk_chords(const finish_pass& pass, Take&& take) {
 // face (angles up to the face's, toward the first edge) finishes nothing.
 // The pass starts, or ends, where its point reaches the face. False when
 // the whole pass lies in front of it.
+//
+// An insert's pass on the first flank ends with both corners on the arc,
+// its flat over the centre line: there it finishes the arc between its
+// corners' points too. Where the face stands short of the riding corner's
+// reach but the far flank has no pass to end there, the pass is that end
+// alone.
 bool clip_at_face(const groove_plan& plan, double face_x, double& from_deg, double& to_deg) {
     const double radius = plan.shape.groove_radius;
     if (!(face_x < radius)) return true;
     if (!(face_x > -radius)) return false;
     const double face_deg = std::acos(face_x / radius) / geometry::RADIANS_PER_DEGREE;
-    if (from_deg <= face_deg && to_deg <= face_deg) return false;
+    if (from_deg <= face_deg && to_deg <= face_deg) {
+        const bool ends_between_corners = plan.shape.is_insert() && !plan.options.span.part &&
+                                          !plan.options.both_flanks && from_deg < to_deg;
+        if (!ends_between_corners ||
+            !(face_x > -radius * std::cos(to_deg * geometry::RADIANS_PER_DEGREE))) {
+            return false;
+        }
+        from_deg = to_deg;
+        return true;
+    }
     from_deg = std::max(from_deg, face_deg);
     to_deg = std::max(to_deg, face_deg);
     return true;
@@ -678,6 +714,16 @@ void write_finish_pass(mover& tool, bool far_flank, double from_deg, double to_d
         // No arc to run: the finish is one plunge at the centre line to the
         // groove's depth.
         tool.plunge(0.0, plan.shape.groove_radius, plan.shape.path_radius(), move_kind::finish);
+        return;
+    }
+    if (plan.shape.is_insert() && from_deg == to_deg && from_deg != asked_from_deg) {
+        // The face cut the pass down to its end: a plunge to it, the
+        // insert at the centre line with both corners on the arc (on the
+        // grid within the form's tolerance, or finish_on_grid refused the
+        // plan).
+        grid_point end{};
+        end_on_grid(path_circle_of(plan, far_flank), to_deg, end);
+        tool.plunge_at(end.z, tool.doc_of(end.x), move_kind::finish, true);
         return;
     }
     const finish_pass pass = finish_pass_of(plan, far_flank, from_deg, to_deg);
@@ -898,6 +944,12 @@ bool groove_finish_on_grid(const groove_plan& plan) {
     for_each_finish_pass(plan, [&](bool far_flank, double from_deg, double to_deg) {
         // As write_finish_pass cuts it: from the face, if the face cuts it.
         if (plan.shape.path_radius() > 0 && !clip_at_face(plan, face_x, from_deg, to_deg)) return;
+        // (A pass cut down to its end is a plunge to it.)
+        if (plan.shape.is_insert() && from_deg == to_deg) {
+            grid_point end{};
+            on_grid = on_grid && end_on_grid(path_circle_of(plan, far_flank), to_deg, end);
+            return;
+        }
         const finish_pass pass = finish_pass_of(plan, far_flank, from_deg, to_deg);
         if (!pass.found) {
             on_grid = false;

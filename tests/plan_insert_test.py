@@ -204,6 +204,19 @@ PLANS = [
     ("0.25 in insert plunged, the face through the first flank near the centre line",
      ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-0.3", "--face", "0", "--flanks", "both",
       "--cusp", "0.02", "--strategy", "plunge"]),
+    # Beside a face through the first flank near the centre line, what the
+    # first plunge cleared is met where it is, not far above it; and the
+    # one flank's material behind the face, short of the riding corner's
+    # reach, is finished by the pass's end alone, both corners on the arc.
+    ("0.32 in insert roughed, one flank, the face through it",
+     ["-R", "0.75", "--insert", "0.32", "--corner", "0.07", "--od", "4", "--zc", "-0.6", "--face", "0",
+      "--flanks", "one", "--strategy", "rough-finish"]),
+    ("0.25 in insert roughed, one flank, the face inside its corners' reach",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-0.03", "--face", "0", "--flanks", "one",
+      "--strategy", "rough-finish"]),
+    ("0.25 in insert plunged, one flank, the face inside its corners' reach",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-0.03", "--face", "0", "--flanks", "one",
+      "--step-deg", "4.5", "--strategy", "plunge"]),
     ("3 mm insert roughed in a bore, the face through the first flank, undersize bore",
      ["-u", "mm", "-R", "8", "--insert", "3", "--corner", "0.4", "--bore", "50", "--stock", "48",
       "--face", "0", "--zc", "-4", "--flanks", "both", "--strategy", "rough-finish"]),

@@ -23,20 +23,7 @@ class Exclusion:
         self.fault, self.check, self.region, self.where = fault, check, region, where
 
 
-def _face_meets_form(p):
-    if "face" not in p:
-        return False
-    edges = [p["zc"] - k * p.get("pitch", 0.0) + p["R"] for k in range(p.get("count", 1))]
-    return max(edges) + 2 * nose_reach(p) > p["face"]
-
-
 EXCLUDED = [
-    Exclusion("the part's face ignored when the contact is worked out (beside a face that cuts through the "
-              "form, plunges that meet only what earlier plunges cut are still fed)", "air",
-              "a face within the tool's reach of a form's edge", lambda p: _face_meets_form(p)),
-    Exclusion("the part's face ignored when the contact is worked out (an insert's plunge and finish pass "
-              "that span a face through the form are left out, the material behind the face with them)", "left",
-              "a face within the tool's reach of a form's edge", lambda p: _face_meets_form(p)),
     Exclusion("found by this checker, to be mended: a part arc's plunges beside its deeper end fed from far "
               "above where the nose first meets material", "air", "part arcs", lambda p: p["form"] == "part_arc"),
     Exclusion("found by this checker, to be mended: the rapids to and from the tool-change place of --index "

@@ -339,13 +339,15 @@ double insert_cleared_at(const std::vector<plunge_cut>& cuts, const groove_shape
 
 // The insert slid down over a fine grid of its columns: its corners'
 // centres' depth when it first touches.
+// Only the columns behind the face (below face) take part.
 double scanned_insert_contact(const std::vector<plunge_cut>& cuts, const groove_shape& insert,
-                              double surface, double x) {
+                              double surface, double x, double face = HUGE_VAL) {
     constexpr int COLUMNS = 100000;
     const double half = insert.half_width();
     double contact = 1e300;
     for (int column = 1; column < COLUMNS; ++column) {
         const double offset = half * (2.0 * column / COLUMNS - 1.0);
+        if (x + offset >= face) break;
         contact = std::min(contact, insert_cleared_at(cuts, insert, surface, x + offset) -
                                         insert_below(insert, offset));
     }
@@ -428,5 +430,36 @@ TEST(RoughingInsert, LayoutContactsAndRidgesOfATableOfInserts) {
             EXPECT_LE(given, scanned + 1e-12);
             EXPECT_NEAR(given, scanned, 1e-3 * c.shape.groove_radius);
         }
+    }
+}
+
+// An insert's first contact after cuts at random (side by side or apart,
+// some above the surface, some at one place) against a part that may end
+// at a face: what a dense scan of the insert slid down over the columns
+// behind the face finds, never below it; nothing at all where the window
+// lies wholly in front of the face.
+TEST(RoughingInsert, ContactAgreesWithADenseScanOfRandomCutsBehindAFace) {
+    const groove_shape insert{1.0, 0.03, 0.095};
+    std::mt19937 random(20270103);
+    std::uniform_real_distribution<double> lateral(-0.3, 0.3);
+    std::uniform_real_distribution<double> depth(-0.2, 0.6);
+    std::uniform_int_distribution<int> how_many(0, 6);
+    for (int trial = 0; trial < 80; ++trial) {
+        std::vector<plunge_cut> cuts(static_cast<std::size_t>(how_many(random)));
+        for (plunge_cut& cut : cuts) cut = {lateral(random), depth(random)};
+        if (cuts.size() > 2 && trial % 4 == 0) cuts[1] = {cuts[0].x, cuts[0].depth + 0.1};
+        const double surface = trial % 3 == 0 ? -0.05 : 0.0;
+        const double x = lateral(random) / 2;
+        const double face = trial % 2 == 0 ? HUGE_VAL : x + lateral(random) / 2;
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        const geometry::first_meeting met = geometry::insert_contact_within(
+            insert, {surface, face}, cuts.data(), static_cast<std::uint32_t>(cuts.size()), x);
+        if (!(face > x - insert.half_width())) {
+            EXPECT_TRUE(std::isinf(met.depth));
+            continue;
+        }
+        const double scanned = scanned_insert_contact(cuts, insert, surface, x, face);
+        EXPECT_LE(met.depth, scanned + 1e-12);
+        EXPECT_NEAR(met.depth, scanned, 5e-4);
     }
 }
