@@ -134,16 +134,4 @@ double part_arc_material_depth(const groove_shape& shape, const arc_span& span) 
     return shape.groove_radius - part_arc_surface_depth(shape, span) / nearest;
 }
 
-stop deepest_stop(const stop_plan& plan) {
-    if (plan.convex) return convex_deepest_stop(plan);
-    if (!plan.span.part) return stop_at(plan, plan.stops_per_flank - 1);
-    const arc_span& span = plan.span;
-    if (span.from_deg <= QUARTER_TURN_DEG && QUARTER_TURN_DEG <= span.to_deg) {
-        return stop_at_angle(plan.shape, QUARTER_TURN_DEG);
-    }
-    const stop first = stop_at(plan, 0);
-    const stop last = stop_at(plan, plan.stops_per_flank - 1);
-    return first.doc > last.doc ? first : last;
-}
-
 }  // namespace geometry

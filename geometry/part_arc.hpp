@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "geometry/form.hpp"
 #include "geometry/ridges.hpp"
 #include "geometry/stops.hpp"
 
@@ -47,9 +48,5 @@ double part_arc_surface_depth(const groove_shape& shape, const arc_span& span);
 // most, along the directions from the arc's centre over the span: no ridge
 // stands higher.
 double part_arc_material_depth(const groove_shape& shape, const arc_span& span);
-
-// The deepest stop of any plan (a part arc's deepest point when its span
-// holds the centre line).
-stop deepest_stop(const stop_plan& plan);
 
 }  // namespace geometry

@@ -8,9 +8,9 @@
 #include "geometry/disc_chord.hpp"
 #include "geometry/disc_silhouette.hpp"
 #include "geometry/discs_crossing.hpp"
+#include "geometry/form.hpp"
 #include "geometry/golden_section.hpp"
 #include "geometry/insert_tool.hpp"
-#include "geometry/part_arc.hpp"
 #include "geometry/step_search.hpp"
 
 namespace geometry {
@@ -81,9 +81,7 @@ struct gap_stops {
     double surface = 0.0;
 };
 
-double surface_of(const stop_plan& plan) {
-    return plan.span.part && !plan.convex ? part_arc_surface_depth(plan.shape, plan.span) : 0.0;
-}
+double surface_of(const stop_plan& plan) { return ridge_surface_depth(form_of(plan), plan.shape); }
 
 // The ridge along a direction: from the arc in to the first point a plunge
 // of the stops around cut, or to the part's surface, above which there is
@@ -457,7 +455,7 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
     // (A part arc's end gaps, the bands past the centre line and an
     // insert's flat bottom break that.)
     bool shares = plan.kind == step_kind::angular && nominal.noses_meet && first_flank > 1 &&
-                  !plan.span.part && one_disc(plan.shape);
+                  form_of(plan).whole_groove() && one_disc(plan.shape);
     if (shares) {
         // The flank's last gap is tried against the stops a flank of equal
         // steps would have around it, the one a step past it included:
@@ -480,7 +478,7 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
                 break;
             }
             const ridge found =
-                plan.convex ? convex_gap_cusp(plan, gap)
+                form_of(plan).convex() ? convex_gap_cusp(plan, gap)
                 : !one_disc(plan.shape)
                     ? insert_gap_cusp(plan, gap)
                     : cusp_between(plan.shape, around, window.left(), window.right(), false);
@@ -506,7 +504,7 @@ gap_cusps::gap_cusps(const stop_plan& plan) : worked_out_(true) {
         count_in(centre_line_gap_cusp(plan), plan.stops_per_flank - 1, true);
     }
     // The walk worked out heights alone: the worst's direction is found now.
-    if (!plan.convex && !worst_.at_centre_line && worst_.gap < first_shared) {
+    if (!form_of(plan).convex() && !worst_.at_centre_line && worst_.gap < first_shared) {
         worst_.worst.at_deg = gap_cusp(plan, worst_.gap).at_deg;
     }
 }

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/convex.hpp"
+#include "geometry/form.hpp"
 #include "geometry/insert_tool.hpp"
-#include "geometry/part_arc.hpp"
 
 namespace geometry {
 
@@ -13,10 +12,9 @@ namespace {
 constexpr double QUARTER_TURN_DEG = 90.0;
 constexpr double HALF_TURN_DEG = 180.0;
 
-// The first flank's stop k, without the mirror.
-stop first_flank_stop(const stop_plan& plan, std::uint32_t index) {
-    if (plan.convex) return convex_stop(plan, index);
-    if (plan.span.part) return part_arc_stop(plan, index);
+}  // namespace
+
+stop groove_flank_stop(const stop_plan& plan, std::uint32_t index) {
     if (plan.shape.is_insert()) return insert_flank_stop(plan, index);
     const double path = plan.shape.path_radius();
     if (path == 0.0) return stop_at_angle(plan.shape, QUARTER_TURN_DEG);
@@ -29,8 +27,6 @@ stop first_flank_stop(const stop_plan& plan, std::uint32_t index) {
     const double depth = std::sqrt((path - x) * (path + x));
     return {std::atan2(depth, x) / RADIANS_PER_DEGREE, x, depth + plan.shape.tool_radius};
 }
-
-}  // namespace
 
 std::uint32_t stop_plan::stop_count() const {
     if (!both_flanks) return stops_per_flank;
@@ -83,9 +79,9 @@ stop_plan plan_equal_sweep(const groove_shape& shape, std::uint32_t steps) {
 }
 
 stop stop_at(const stop_plan& plan, std::uint32_t index) {
-    if (index < plan.stops_per_flank) return first_flank_stop(plan, index);
+    if (index < plan.stops_per_flank) return form_flank_stop(plan, index);
     // The second flank mirrors the first, from the centre out.
-    const stop mirror = first_flank_stop(plan, plan.stop_count() - 1 - index);
+    const stop mirror = form_flank_stop(plan, plan.stop_count() - 1 - index);
     return {HALF_TURN_DEG - mirror.angle_deg, -mirror.x, mirror.doc};
 }
 

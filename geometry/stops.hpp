@@ -84,6 +84,10 @@ stop_plan plan_equal_angles(const groove_shape& shape, std::uint32_t steps, bool
 // edge: steps + 1 stops, one at the centre only when steps is even.
 stop_plan plan_equal_sweep(const groove_shape& shape, std::uint32_t steps);
 
+// The whole groove's first flank's stop at index 0 .. stops_per_flank - 1
+// (a part arc and a convex form lay their own: form.hpp).
+stop groove_flank_stop(const stop_plan& plan, std::uint32_t index);
+
 // The stop at index 0 .. stop_count() - 1, from the first edge on.
 stop stop_at(const stop_plan& plan, std::uint32_t index);
 
