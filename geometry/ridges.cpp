@@ -339,17 +339,20 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 }
 
 double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg) {
+    if (form_of(plan).convex()) return convex_gap_ridge_along(plan, gap, direction_deg);
     if (!one_disc(plan.shape)) return insert_gap_ridge_along(plan, gap, direction_deg);
     return ridge_within(plan.shape, stops_around(plan, gap), direction_deg);
 }
 
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    if (form_of(plan).convex()) return convex_gap_cusp(plan, gap);
     if (!one_disc(plan.shape)) return insert_gap_cusp(plan, gap);
     return cusp_between(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                         stop_at(plan, gap + 1));
 }
 
 ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
+    if (form_of(plan).convex()) return convex_gap_cusp(plan, gap);
     if (!one_disc(plan.shape)) return insert_gap_cusp(plan, gap);
     return search_cusp(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                        stop_at(plan, gap + 1));

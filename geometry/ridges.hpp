@@ -34,8 +34,10 @@ ridge two_nose_cusp(const groove_shape& shape, double half_angle_deg);
 double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t count,
                    double direction_deg);
 
-// The cusp of the gap between stop gap and stop gap + 1 of a plan (the
-// stops either side of the gap take part too, for their bands). The caller
+// The cusp of the gap between stop gap and stop gap + 1 of a plan of any
+// form: a convex form's as convex_gap_cusp finds it, an insert's as
+// insert_gap_cusp does, and a round nose's in a concave form as follows
+// (the stops either side of the gap take part too, for their bands). The caller
 // guarantees gap + 1 < plan.stop_count(). Where no plunge but the gap's own
 // two reaches past their noses' crossing on the gap's bisector, that
 // crossing is the ridge: the two-nose closed form, from the stops'
@@ -47,13 +49,15 @@ double ridge_along(const groove_shape& shape, const stop* stops, std::uint32_t c
 // decides.
 ridge gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
-// The same cusp by a search of the directions between the two stops alone:
+// The same cusp (a convex form's and an insert's as gap_cusp finds them)
+// by a search of the directions between the two stops alone:
 // a scan for the ridge's local peaks, then a golden section search of the
 // bracket of each of the highest few, each direction against every stop
 // around the gap (and a part arc's surface).
 ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
-// The ridge along one direction inside a gap, as gap_cusp measures it.
+// The ridge along one direction inside a gap of a plan of any form, as
+// gap_cusp measures it.
 double gap_ridge_along(const stop_plan& plan, std::uint32_t gap, double direction_deg);
 
 struct worst_ridge {

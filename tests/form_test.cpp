@@ -9,6 +9,7 @@
 #include "geometry/convex.hpp"
 #include "geometry/form.hpp"
 #include "geometry/part_arc.hpp"
+#include "geometry/ridges.hpp"
 #include "geometry/stops.hpp"
 
 namespace {
@@ -106,6 +107,25 @@ TEST(GeometryForm, DeepestStops) {
     const geometry::stop last = geometry::stop_at(bead, bead.stops_per_flank - 1);
     EXPECT_EQ(deepest.doc, std::fmax(first.doc, last.doc));
     EXPECT_GT(first.doc, last.doc);  // 20 degrees lies lower than 120
+}
+
+// A gap's cusp and its ridge along a direction are asked of the plan
+// whatever its form: a convex form's stand outside its arc.
+TEST(GeometryForm, AConvexFormsGapsAreItsOwn) {
+    const geometry::stop_plan bead =
+        geometry::plan_convex(GROOVE, step_kind::angular, 5.0, false, {true, 20, 160});
+    for (const std::uint32_t gap : {0U, 10U, bead.stop_count() - 2}) {
+        SCOPED_TRACE(testing::Message() << "gap " << gap);
+        const geometry::ridge own = geometry::convex_gap_cusp(bead, gap);
+        EXPECT_EQ(geometry::gap_cusp(bead, gap).height, own.height);
+        EXPECT_EQ(geometry::searched_gap_cusp(bead, gap).height, own.height);
+        const double between =
+            (geometry::stop_at(bead, gap).angle_deg + geometry::stop_at(bead, gap + 1).angle_deg) /
+            2;
+        EXPECT_EQ(geometry::gap_ridge_along(bead, gap, between),
+                  geometry::convex_gap_ridge_along(bead, gap, between));
+        EXPECT_GT(own.height, 0.0);
+    }
 }
 
 }  // namespace
