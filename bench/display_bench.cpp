@@ -34,7 +34,8 @@ int from_chars_ndec(double value) {
     char format_text[8] = "%.0lf";
     for (int decimals = 0; decimals <= 9; ++decimals) {
         format_text[2] = static_cast<char>('0' + decimals);
-        const std::size_t length = conio::format(trial, sizeof trial, format_text, value);
+        const std::size_t length =
+            conio::format(trial, sizeof trial, conio::runtime_format(format_text), value);
         double read_back = 0;
         std::from_chars(trial, trial + length, read_back);
         if (std::fabs(value - read_back) < 1e-9) return decimals;

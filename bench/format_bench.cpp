@@ -77,7 +77,7 @@ void check_once() {
 void ours(benchmark::State& state, const char* format_text, bench::value_set set) {
     check_once();
     over_values(state, set, [format_text](char* out, std::size_t size, double value) {
-        return conio::format(out, size, format_text, value);
+        return conio::format(out, size, conio::runtime_format(format_text), value);
     });
 }
 
@@ -126,7 +126,7 @@ void check_format(const format_case& f) {
     char compiled[64];
     for (const bench::value_set set : SETS) {
         for (const double value : bench::values(set)) {
-            conio::format(out, sizeof out, f.format, value);
+            conio::format(out, sizeof out, conio::runtime_format(f.format), value);
             std::string expected = reference::fixed(value, f.precision);
             if (f.precision == 3 && expected.size() < 6)
                 expected.insert(0, 6 - expected.size(), ' ');

@@ -12,11 +12,14 @@
 #include "conio/conio.hpp"
 #include "platform/files.hpp"
 
-// Keeps a function out of line where the compiler knows how.
+// Keeps a function out of line, or inlines it, where the compiler knows
+// how.
 #if defined(__GNUC__)
 #define BLOCK_OUTPUT_OUT_OF_LINE [[gnu::noinline]]
+#define BLOCK_OUTPUT_INLINE [[gnu::always_inline]] inline
 #else
 #define BLOCK_OUTPUT_OUT_OF_LINE
+#define BLOCK_OUTPUT_INLINE inline
 #endif
 
 namespace block_output {
@@ -62,18 +65,26 @@ namespace detail {
 // A line longer than the whole block: never for the formats written here.
 void mark_too_long(file& out);
 
+// A conio::compiled_format: an object whose format() takes the arguments.
+template <typename Format, typename... Args>
+concept compiled = requires(const Format& format, char* text, std::size_t size,
+                            const Args&... args) {
+    format.format(text, size, args...);
+};
+
 template <typename... Args>
-std::size_t format_into(char* text, std::size_t size, const char* format_text,
+std::size_t format_into(char* text, std::size_t size, conio::format_text<Args...> format,
                         const Args&... args) {
-    return conio::format(text, size, format_text, args...);
+    return conio::format(text, size, format, args...);
 }
 
-// A conio::compiled_format. Declared inline, as print is: with the
-// format's writers inlined into them, the compiler's own weighing would
-// leave them out of line, a call for every row of a table.
+// Declared inline, as print_with is: with the format's writers inlined into
+// them, the compiler's own weighing would leave them out of line, a call
+// for every row of a table.
 template <typename Format, typename... Args>
-requires(!std::is_convertible_v<Format, const char*>) inline std::size_t
-    format_into(char* text, std::size_t size, const Format& format, const Args&... args) {
+requires compiled<Format, Args...>
+inline std::size_t format_into(char* text, std::size_t size, const Format& format,
+                               const Args&... args) {
     return format.format(text, size, args...);
 }
 
@@ -92,20 +103,36 @@ BLOCK_OUTPUT_OUT_OF_LINE void print_after_flush(file& out, const Format& format,
     out.used = length;
 }
 
-}  // namespace detail
-
-// Appends one formatted text; the format carries its own line ends.
+// Appends one formatted text, either way print is given its format.
+// Inline as a hint only, as format_into: the fronts below always are.
 template <typename Format, typename... Args>
-inline void print(file& out, const Format& format, const Args&... args) {
+inline void print_with(file& out, const Format& format, const Args&... args) {
     const std::size_t room = sizeof out.block - out.used;
-    const std::size_t length = detail::format_into(out.block + out.used, room, format, args...);
+    const std::size_t length = format_into(out.block + out.used, room, format, args...);
     if (length >= room) [[unlikely]] {
-        detail::print_after_flush(out, format, args...);
+        print_after_flush(out, format, args...);
         return;
     }
     out.used += length;
 }
 
+}  // namespace detail
+
+// Appends one formatted text; the format carries its own line ends.
+template <typename... Args>
+BLOCK_OUTPUT_INLINE void print(file& out, conio::format_text<Args...> format, const Args&... args) {
+    detail::print_with(out, format, args...);
+}
+
+// The same with a conio::compiled_format.
+template <typename Format, typename... Args>
+requires detail::compiled<Format, Args...> BLOCK_OUTPUT_INLINE void print(file& out,
+                                                                          const Format& format,
+                                                                          const Args&... args) {
+    detail::print_with(out, format, args...);
+}
+
 }  // namespace block_output
 
 #undef BLOCK_OUTPUT_OUT_OF_LINE
+#undef BLOCK_OUTPUT_INLINE

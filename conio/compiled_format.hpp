@@ -12,9 +12,9 @@
 // program is compiled, and its arguments are checked then: as many as its
 // conversions and '*'s take, each of the kind its conversion takes (an
 // integer for d i u o x X c and for a '*', a floating value for f F e E g
-// G, a C string for s). A mismatch is a compile error, where
-// conio::format would print "%!" and the letter. An unknown directive
-// prints its own text, as conio::format prints it.
+// G, a C string for s), by the walk and the kinds that check
+// conio::format's format. A mismatch is a compile error. An unknown directive prints its own text,
+// as conio::format prints it.
 //
 // When every piece is literal text or a fixed conversion (f or F without
 // flags but '#', no '*'), each piece is written by code chosen for it
@@ -27,57 +27,26 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "conio/conio.hpp"
 #include "conio/detail/compiler.hpp"
 #include "conio/detail/float_text.hpp"
 #include "conio/detail/format_args.hpp"
+#include "conio/detail/format_check.hpp"
 #include "conio/detail/format_parse.hpp"
 #include "conio/detail/format_pieces.hpp"
 #include "conio/detail/format_sink.hpp"
 
-namespace conio {
-
-// A format text as a template argument: a string literal or a constexpr
-// character array, with its NUL.
-template <std::size_t Size>
-struct format_string {
-    char text[Size]{};
-
-    // Implicit, so that compiled_format<"..."> takes the literal itself.
-    constexpr format_string(const char (&literal)[Size]) {  // NOLINT(google-explicit-constructor)
-        for (std::size_t i = 0; i < Size; ++i) text[i] = literal[i];
-    }
-};
-
-}  // namespace conio
-
 namespace conio::detail {
 inline namespace CONIO_WIDE {
-
-template <typename T>
-constexpr bool is_of_kind(argument_kind kind) {
-    switch (kind) {
-        case argument_kind::integer: return std::is_integral_v<T>;
-        case argument_kind::floating: return std::is_floating_point_v<T>;
-        default: return std::is_convertible_v<const T&, const char*>;
-    }
-}
 
 // A piece of a compiled format and the arguments it takes: the '*'s of
 // a directive (known or not) first, then a known conversion's value.
 struct compiled_piece {
     format_piece piece;
-    bool width_star;
-    bool precision_star;
-    bool takes_value;
+    piece_arguments takes;
     std::size_t first_argument;
-
-    constexpr std::size_t arguments() const {
-        return (width_star ? 1U : 0U) + (precision_star ? 1U : 0U) + (takes_value ? 1U : 0U);
-    }
 };
 
 // The pieces of `Text` as the formatter parses them.
@@ -99,30 +68,22 @@ struct compiled_pieces {
         for (compiled_piece& piece : pieces) {
             const char* const start = cursor;
             piece.piece = next_piece(cursor, none);
+            piece.takes = arguments_of(start, piece.piece);
             piece.first_argument = arguments;
-            if (start[0] != '%' || start[1] == '%') continue;  // literal text or "%%"
-            const star_places stars = directive_stars(start + 1);
-            piece.width_star = stars.width;
-            piece.precision_star = stars.precision;
-            piece.takes_value = piece.piece.kind != format_piece::type::literal;
-            arguments += piece.arguments();
+            arguments += piece.takes.count();
         }
         return pieces;
     }
     static constexpr std::array<compiled_piece, COUNT> PIECE = parse();
 
     static constexpr std::size_t ARGUMENTS =
-        COUNT == 0 ? 0 : PIECE[COUNT - 1].first_argument + PIECE[COUNT - 1].arguments();
+        COUNT == 0 ? 0 : PIECE[COUNT - 1].first_argument + PIECE[COUNT - 1].takes.count();
 
     // The kind each argument must be of.
     static constexpr std::array<argument_kind, ARGUMENTS + 1> kinds() {
         std::array<argument_kind, ARGUMENTS + 1> kind{};
-        for (const compiled_piece& piece : PIECE) {
-            std::size_t at = piece.first_argument;
-            if (piece.width_star) kind[at++] = argument_kind::integer;
-            if (piece.precision_star) kind[at++] = argument_kind::integer;
-            if (piece.takes_value) kind[at] = value_kind(piece.piece.spec.letter);
-        }
+        std::size_t at = 0;
+        for_each_argument(Text.text, [&](argument_kind taken) { kind[at++] = taken; });
         return kind;
     }
     static constexpr std::array<argument_kind, ARGUMENTS + 1> KIND = kinds();
@@ -137,7 +98,7 @@ struct compiled_pieces {
     // output.
     static constexpr bool all_quick() {
         for (const compiled_piece& piece : PIECE) {
-            if (piece.width_star || piece.precision_star ||
+            if (piece.takes.width_star || piece.takes.precision_star ||
                 piece.piece.kind == format_piece::type::conversion) {
                 return false;
             }
@@ -187,13 +148,13 @@ CONIO_ALWAYS_INLINE bool put_quick_pieces(char*& cursor, const char* limit, cons
 template <format_string Text, std::size_t Index>
 CONIO_ALWAYS_INLINE void put_general_piece(format_sink& sink, const format_arg* args) {
     static constexpr compiled_piece PIECE = compiled_pieces<Text>::PIECE[Index];
-    if constexpr (!PIECE.takes_value) {
+    if constexpr (!PIECE.takes.value) {
         sink.write(PIECE.piece.text, PIECE.piece.length);
     } else {
         conversion_spec spec = PIECE.piece.spec;
         std::size_t at = PIECE.first_argument;
-        if constexpr (PIECE.width_star) set_star_width(spec, star_value(&args[at++]));
-        if constexpr (PIECE.precision_star)
+        if constexpr (PIECE.takes.width_star) set_star_width(spec, star_value(&args[at++]));
+        if constexpr (PIECE.takes.precision_star)
             spec.precision = star_precision(star_value(&args[at++]));
         put_argument(sink, spec, &args[at]);
     }

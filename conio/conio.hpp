@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "conio/detail/format_args.hpp"
+#include "conio/detail/format_check.hpp"
 
 namespace conio {
 
@@ -115,38 +117,108 @@ void read_reply(char* reply, std::size_t size);
 // hh narrow an integer as C does). inf and nan print as inf, -inf, nan
 // (INF, -INF, NAN for F E G).
 //
-// Arguments keep their C++ types. A conversion whose argument is missing or
-// of another class (a string for %d, a number for %s, a floating value for
-// %c or %d, an integer for %f) prints the text "%!" followed by the
-// conversion letter, such as "%!d", and takes that argument (if any) as used.
-// An unknown conversion, or a "%" at the end of the format, prints the
-// directive's own text unchanged. Arguments beyond the conversions are
-// ignored.
+// Arguments keep their C++ types. The format is checked against them when
+// the program is compiled (see format_text below): as many as its
+// conversions and '*'s take, each of the kind its conversion takes (an
+// integer for d i u o x X c and '*', a floating value for f F e E g G, a C
+// string for s); a mismatch does not compile. A format known only when the
+// program runs is passed as runtime_format(text) and is not checked: there
+// a conversion whose argument is missing or of another class prints the
+// text "%!" followed by the conversion letter, such as "%!d", and takes
+// that argument (if any) as used, and arguments beyond the conversions are
+// ignored. An unknown conversion, or a "%" at the end of the format,
+// prints the directive's own text unchanged.
 // ---------------------------------------------------------------------------
+
+// A format that is data, known only when the program runs.
+struct runtime_format_text {
+    const char* text;
+};
+constexpr runtime_format_text runtime_format(const char* text) { return {text}; }
+
+// A format text as a template argument: a string literal or a constexpr
+// character array, with its NUL.
+template <std::size_t Size>
+struct format_string {
+    char text[Size]{};
+
+    // Implicit, so that a template argument takes the literal itself.
+    constexpr format_string(const char (&literal)[Size]) {  // NOLINT(google-explicit-constructor)
+        for (std::size_t i = 0; i < Size; ++i) text[i] = literal[i];
+    }
+};
+
+// One of two constant formats, chosen when the program runs:
+// either<First, Second>(first). Both are checked.
+template <format_string First, format_string Second>
+struct format_choice {
+    bool first;
+};
+template <format_string First, format_string Second>
+constexpr format_choice<First, Second> either(bool first) {
+    return {first};
+}
+
+// The format of a call with arguments of the types Args: a string literal
+// or a constant text, checked by its constructor when the program is
+// compiled; a choice of two such; or runtime_format(text).
+template <typename... Args>
+class basic_format_text {
+public:
+    // Implicit, so that a call takes the literal itself.
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    consteval basic_format_text(const char* text) : text_(text) {
+        detail::check_format<Args...>(text);
+    }
+    template <format_string First, format_string Second>
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr basic_format_text(format_choice<First, Second> choice)
+        : text_(choice.first ? First.text : Second.text) {
+        detail::check_format<Args...>(First.text);
+        detail::check_format<Args...>(Second.text);
+    }
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr basic_format_text(runtime_format_text text) : text_(text.text) {}
+
+    constexpr const char* text() const { return text_; }
+
+private:
+    const char* text_;
+};
+
+// The type of a format parameter beside arguments `const Args&...`: the
+// arguments alone decide Args, and only their kinds count, so that
+// format_text<const char*> is also the format of a call with a string
+// literal, and format_text<int> that of one with a long.
+template <typename... Args>
+using format_text = basic_format_text<detail::checked_as<Args>...>;
 
 // snprintf-like: writes at most size - 1 characters and a NUL (nothing when
 // size is 0) and returns the length of the whole text. For one format
-// applied to many values, conio/compiled_format.hpp parses it when the
-// program is compiled and checks its arguments then.
+// applied to many values, conio/compiled_format.hpp also writes each piece
+// by code chosen for it when the program is compiled.
 template <typename... Args>
-std::size_t format(char* out, std::size_t size, const char* format_text, const Args&... args) {
+std::size_t format(char* out, std::size_t size, format_text<Args...> text, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
-        return detail::vformat(out, size, format_text, nullptr, 0);
+        return detail::vformat(out, size, text.text(), nullptr, 0);
     } else {
         const detail::format_arg packed[] = {detail::make_format_arg(args)...};
-        return detail::vformat(out, size, format_text, packed, sizeof...(Args));
+        return detail::vformat(out, size, text.text(), packed, sizeof...(Args));
     }
 }
 
 // Formats straight onto the console, however long the text.
 template <typename... Args>
-void print(const char* format_text, const Args&... args) {
+void print(format_text<Args...> text, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
-        detail::vprint(format_text, nullptr, 0);
+        detail::vprint(text.text(), nullptr, 0);
     } else {
         const detail::format_arg packed[] = {detail::make_format_arg(args)...};
-        detail::vprint(format_text, packed, sizeof...(Args));
+        detail::vprint(text.text(), packed, sizeof...(Args));
     }
 }
 
 }  // namespace conio
+
+// conio's compiler switches stay inside conio.
+#include "conio/detail/compiler_end.hpp"

@@ -89,8 +89,8 @@ bool engineering_text(double value, std::int8_t kind, const surrounding_text& ar
     at += around.after_length;
     engineering_format[at] = '\0';
 
-    const std::size_t written = format(text, capacity, engineering_format, parts.mantissa,
-                                       static_cast<int>(parts.exponent));
+    const std::size_t written = format(text, capacity, runtime_format(engineering_format),
+                                       parts.mantissa, static_cast<int>(parts.exponent));
     if (written >= capacity) return false;
     length = written;
     return true;

@@ -18,7 +18,7 @@ constexpr std::uint64_t EXACT_INTEGER_LIMIT = std::uint64_t{1} << 53;
 // The trial text read back with a correctly rounded parser.
 double read_back_text(const char* trial_format, double number) {
     char trial[detail::TRIAL_TEXT_SIZE];
-    const std::size_t length = format(trial, sizeof trial, trial_format, number);
+    const std::size_t length = format(trial, sizeof trial, runtime_format(trial_format), number);
     double read_back = 0;
     std::from_chars(trial, trial + length, read_back);
     return read_back;

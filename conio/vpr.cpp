@@ -24,7 +24,8 @@ struct value_text {
 // How long the text behind the format's conversion prints.
 std::size_t printed_suffix_length(const char* format_text) {
     char unused[1];
-    return format(unused, sizeof unused, format_text + detail::find_directive(format_text).end);
+    return format(unused, sizeof unused,
+                  runtime_format(format_text + detail::find_directive(format_text).end));
 }
 
 template <typename T>
@@ -37,16 +38,19 @@ T fetch(const void* address) {
 // Prints a value of an integer, character or string kind into `text`.
 std::size_t print_plain_value(char* text, std::size_t capacity, const char* format_text,
                               const void* value, std::int8_t kind) {
+    const runtime_format_text format_of_spec = runtime_format(format_text);
     switch (kind) {
-        case VK_CHAR: return format(text, capacity, format_text, int{fetch<char>(value)});
-        case VK_STRING: return format(text, capacity, format_text, static_cast<const char*>(value));
-        case VK_BYTE: return format(text, capacity, format_text, int{fetch<std::int8_t>(value)});
-        case VK_UBYTE: return format(text, capacity, format_text, int{fetch<std::uint8_t>(value)});
-        case VK_INT: return format(text, capacity, format_text, int{fetch<std::int16_t>(value)});
+        case VK_CHAR: return format(text, capacity, format_of_spec, int{fetch<char>(value)});
+        case VK_STRING:
+            return format(text, capacity, format_of_spec, static_cast<const char*>(value));
+        case VK_BYTE: return format(text, capacity, format_of_spec, int{fetch<std::int8_t>(value)});
+        case VK_UBYTE:
+            return format(text, capacity, format_of_spec, int{fetch<std::uint8_t>(value)});
+        case VK_INT: return format(text, capacity, format_of_spec, int{fetch<std::int16_t>(value)});
         case VK_UINT:
-            return format(text, capacity, format_text, unsigned{fetch<std::uint16_t>(value)});
-        case VK_LONG: return format(text, capacity, format_text, fetch<std::int32_t>(value));
-        default: return format(text, capacity, format_text, fetch<std::uint32_t>(value));
+            return format(text, capacity, format_of_spec, unsigned{fetch<std::uint16_t>(value)});
+        case VK_LONG: return format(text, capacity, format_of_spec, fetch<std::int32_t>(value));
+        default: return format(text, capacity, format_of_spec, fetch<std::uint32_t>(value));
     }
 }
 
@@ -105,7 +109,7 @@ bool print_floating(value_text& shown, char* format_text, std::size_t format_siz
         around = {spec, place.start, spec + place.end, std::strlen(spec) - place.end};
     }
     const double number = detail::read_floating(value, kind);
-    shown.length = format(shown.text, sizeof shown.text, format_text, number);
+    shown.length = format(shown.text, sizeof shown.text, runtime_format(format_text), number);
     if (shown.length >= sizeof shown.text) return false;
     shown.number_start = place.printed_start;
     shown.number_end = shown.length - printed_suffix_length(format_text);

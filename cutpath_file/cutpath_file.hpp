@@ -20,16 +20,19 @@ inline constexpr char HEADING_X[] = "X";
 inline constexpr char HEADING_DOC[] = "DOC";
 
 // Writes the header lines, then one row per step of the accumulated walk.
-// print(format, args...) takes a format text or a conio::compiled_format
-// with its numbers.
+// print(format, args...) takes a conio::compiled_format with its values.
 template <typename Print>
 void write_cutpath_file(Print&& print, double groove_radius, double tool_diameter,
                         const geometry::cutpath_input& input) {
-    // The row format is parsed when the program is compiled.
+    // Every format is parsed, and its values checked, when the program is
+    // compiled.
+    constexpr conio::compiled_format<FILE_GROOVE_RADIUS> radius_line;
+    constexpr conio::compiled_format<FILE_TOOL_DIAMETER> diameter_line;
+    constexpr conio::compiled_format<FILE_HEADINGS> headings;
     constexpr conio::compiled_format<FILE_ROW> row;
-    print(FILE_GROOVE_RADIUS, groove_radius);
-    print(FILE_TOOL_DIAMETER, tool_diameter);
-    print(FILE_HEADINGS, HEADING_X, HEADING_DOC);
+    print(radius_line, groove_radius);
+    print(diameter_line, tool_diameter);
+    print(headings, HEADING_X, HEADING_DOC);
     // Each row is written one step late, when the next row's cosine and
     // square root are under way: the conversion then need not wait for
     // them, and the two overlap.

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t buffer_size = size_choice % 80;
     std::vector<char> buffer(buffer_size + GUARD, '\x5a');
     const std::size_t length =
-        conio::format(buffer.data(), buffer_size, format_text.c_str(), integer, floating,
-                      text.c_str(), unsigned_value, small, 'c');
+        conio::format(buffer.data(), buffer_size, conio::runtime_format(format_text.c_str()),
+                      integer, floating, text.c_str(), unsigned_value, small, 'c');
     for (std::size_t i = buffer_size; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == '\x5a');
     if (buffer_size > 0) {
         const std::size_t shown = length < buffer_size - 1 ? length : buffer_size - 1;
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (length < (1u << 20)) {
         std::vector<char> whole(length + 1, '\x5a');
         const std::size_t again =
-            conio::format(whole.data(), whole.size(), format_text.c_str(), integer, floating,
-                          text.c_str(), unsigned_value, small, 'c');
+            conio::format(whole.data(), whole.size(), conio::runtime_format(format_text.c_str()),
+                          integer, floating, text.c_str(), unsigned_value, small, 'c');
         FUZZ_CHECK(again == length);
         FUZZ_CHECK(whole[length] == '\0');
         if (buffer_size > 0) {

@@ -29,7 +29,7 @@ comment_line comment_of_text(const char* text);
 
 // The comment's line of a format and its values.
 template <typename... Args>
-comment_line comment_of(const char* format, const Args&... args) {
+comment_line comment_of(conio::format_text<Args...> format, const Args&... args) {
     char text[MOST_COMMENT_TEXT];
     conio::format(text, sizeof text, format, args...);
     return comment_of_text(text);

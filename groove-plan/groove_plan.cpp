@@ -101,10 +101,11 @@ refusal check_grooves(const groove_plan& plan) {
     const double width = groove_width(plan);
     const double apart = std::fabs(options.pitch);
     if (apart < width * (1.0 - geometry::STEP_TOLERANCE)) {
-        return refused(EXIT_GEOMETRY,
-                       options.convex ? text::CONVEX_FORMS_OVERLAP : text::GROOVES_OVERLAP,
-                       options.pitch_text.c_str(), options.decimals, width - apart, plan.unit,
-                       options.decimals, width, plan.unit);
+        return refused(
+            EXIT_GEOMETRY,
+            conio::either<text::CONVEX_FORMS_OVERLAP, text::GROOVES_OVERLAP>(options.convex),
+            options.pitch_text.c_str(), options.decimals, width - apart, plan.unit,
+            options.decimals, width, plan.unit);
     }
     const double rows = static_cast<double>(plan.stops.stop_count()) * options.groove_count;
     if (rows > geometry::MAX_STOPS) {

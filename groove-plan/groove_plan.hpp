@@ -48,7 +48,7 @@ struct groove_plan {
 
 // A refusal formatted from its message text and values.
 template <typename... Args>
-refusal refused(int status, const char* format, const Args&... args) {
+refusal refused(int status, conio::format_text<Args...> format, const Args&... args) {
     refusal why;
     why.status = status;
     conio::format(why.line, sizeof why.line, format, args...);

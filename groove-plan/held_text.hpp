@@ -24,8 +24,27 @@ public:
     explicit held_text(block_output::file& out) : most_blocks_(0), passed_to_(&out) {}
 
     // Appends one formatted text, as block_output::print does.
+    template <typename... Args>
+    void print(conio::format_text<Args...> format, const Args&... args) {
+        print_with(format, args...);
+    }
     template <typename Format, typename... Args>
-    void print(const Format& format, const Args&... args) {
+    requires block_output::detail::compiled<Format, Args...>
+    void print(const Format& format, const Args&... args) { print_with(format, args...); }
+
+    // Appends exact bytes.
+    void write(const char* bytes, std::size_t length);
+
+    // Every text printed is held (none went past the bound).
+    bool whole() const { return !gave_up_; }
+
+    // Writes everything held to `out` in order.
+    void write_to(block_output::file& out) const;
+
+private:
+    // Appends one formatted text, either way print is given its format.
+    template <typename Format, typename... Args>
+    void print_with(const Format& format, const Args&... args) {
         if (passed_to_ != nullptr) {
             block_output::print(*passed_to_, format, args...);
             return;
@@ -54,16 +73,6 @@ public:
         next->used = length;
     }
 
-    // Appends exact bytes.
-    void write(const char* bytes, std::size_t length);
-
-    // Every text printed is held (none went past the bound).
-    bool whole() const { return !gave_up_; }
-
-    // Writes everything held to `out` in order.
-    void write_to(block_output::file& out) const;
-
-private:
     struct block {
         std::unique_ptr<char[]> text;
         std::size_t used;

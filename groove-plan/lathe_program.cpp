@@ -207,7 +207,8 @@ mode_blocks mode_blocks_of(const plan_options& options) {
         case gcode_dialect::g1:
             conio::format(blocks.safety, sizeof blocks.safety, "%s", text::GCODE_G1_MODES);
             conio::format(blocks.spindle, sizeof blocks.spindle,
-                          options.spindle_reverse ? text::GCODE_G1_RPM_REVERSE : text::GCODE_G1_RPM,
+                          conio::either<text::GCODE_G1_RPM_REVERSE, text::GCODE_G1_RPM>(
+                              options.spindle_reverse),
                           speed);
             break;
     }
@@ -289,10 +290,11 @@ void describe_time(double seconds, bool upper, char* line, std::size_t size) {
     }
     const int rest = static_cast<int>(whole - hours * 3600);
     if (hours > 0) {
-        conio::format(line, size, upper ? text::TIME_HOURS_UPPER : text::TIME_HOURS, hours,
-                      rest / 60, rest % 60);
+        conio::format(line, size, conio::either<text::TIME_HOURS_UPPER, text::TIME_HOURS>(upper),
+                      hours, rest / 60, rest % 60);
     } else {
-        conio::format(line, size, upper ? text::TIME_MINUTES_UPPER : text::TIME_MINUTES, rest / 60,
+        conio::format(line, size,
+                      conio::either<text::TIME_MINUTES_UPPER, text::TIME_MINUTES>(upper), rest / 60,
                       rest % 60);
     }
 }
@@ -535,9 +537,10 @@ refusal check_face(const groove_plan& plan) {
                 return refused(EXIT_GEOMETRY, text::GROOVES_BEFORE_FACE, options.face_z, groove + 1,
                                low, high);
             }
-            return refused(EXIT_GEOMETRY,
-                           one_flank ? text::FLANK_BEFORE_FACE : text::GROOVE_BEFORE_FACE,
-                           options.face_z, low, high);
+            return refused(
+                EXIT_GEOMETRY,
+                conio::either<text::FLANK_BEFORE_FACE, text::GROOVE_BEFORE_FACE>(one_flank),
+                options.face_z, low, high);
         }
         if (face_x < cut.high && (several || options.convex)) {
             if (options.convex) {

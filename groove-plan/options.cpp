@@ -131,8 +131,8 @@ constexpr unsigned WITH_ARCS = ALL_DIALECTS & ~bit(gcode_dialect::g1);
 // Options of which at most one may be given, each group with its refusal
 // ("%s and %s": the first two given, in the order of the rows).
 enum class choice : std::uint8_t { none, stepping, tool, placement, feed, speed, count };
-constexpr const char* choice_refusal(choice group) {
-    return group == choice::stepping ? text::TWO_STEPPINGS : text::GIVE_ONE;
+constexpr auto choice_refusal(choice group) {
+    return conio::either<text::TWO_STEPPINGS, text::GIVE_ONE>(group == choice::stepping);
 }
 
 // One option's value as read: given, or its row's default.
@@ -412,6 +412,23 @@ constexpr bool rows_in_order() {
 }
 static_assert(rows_in_order(), "the rows in the order of the options");
 
+// The refusals the rows hold, as they are formatted: a largest's with the
+// option's name, its value and the largest, a requirement's with the
+// name and the value.
+using limit_refusal = conio::format_text<const char*, const char*, const char*>;
+using requirement_refusal = conio::format_text<const char*, const char*>;
+
+// Every refusal of the rows checked against its values, as a format given
+// where it is used would be: one that does not fit them does not compile.
+consteval bool refusals_fit_their_values() {
+    for (const option_spec& row : OPTIONS) {
+        if (row.most.refusal != nullptr) static_cast<void>(limit_refusal(row.most.refusal));
+        if (row.needs.refusal != nullptr) static_cast<void>(requirement_refusal(row.needs.refusal));
+    }
+    return true;
+}
+static_assert(refusals_fit_their_values());
+
 constexpr const option_spec& spec(option id) { return OPTIONS[static_cast<std::size_t>(id)]; }
 
 // The long name, as messages and CLI11's count give it: "--radius".
@@ -461,21 +478,20 @@ bool read_number_text(const char* name, number_rule rule, const char* start, dou
         status = refuse_with(EXIT_USAGE, text::NOT_DECIMAL, name, start);
         return false;
     }
-    const char* refusal = nullptr;
-    if (rule == number_rule::positive && !(parsed > 0 && std::isfinite(parsed))) {
-        refusal = text::NOT_POSITIVE;
-    } else if (rule == number_rule::non_negative && !(parsed >= 0 && std::isfinite(parsed))) {
-        refusal = text::NEGATIVE;
-    } else if (!std::isfinite(parsed)) {
-        refusal = text::NOT_FINITE;
-    } else if (std::fabs(parsed) >= SIZE_LIMIT) {
-        refusal = text::TOO_LARGE;
-    } else if (rule == number_rule::half_turn && (parsed < 0.0 || parsed > 180.0)) {
-        refusal = text::SPAN_OUTSIDE;
-    }
-    if (refusal != nullptr) {
+    const auto refuse_number = [&](conio::format_text<const char*, const char*> refusal) {
         status = refuse_with(EXIT_USAGE, refusal, name, start);
         return false;
+    };
+    if (rule == number_rule::positive && !(parsed > 0 && std::isfinite(parsed))) {
+        return refuse_number(text::NOT_POSITIVE);
+    }
+    if (rule == number_rule::non_negative && !(parsed >= 0 && std::isfinite(parsed))) {
+        return refuse_number(text::NEGATIVE);
+    }
+    if (!std::isfinite(parsed)) return refuse_number(text::NOT_FINITE);
+    if (std::fabs(parsed) >= SIZE_LIMIT) return refuse_number(text::TOO_LARGE);
+    if (rule == number_rule::half_turn && (parsed < 0.0 || parsed > 180.0)) {
+        return refuse_number(text::SPAN_OUTSIDE);
     }
     value = parsed;
     return true;
@@ -535,8 +551,10 @@ bool read_row(const command_line& line, const option_spec& row, const std::strin
                 const bool metric = line.is(option::units, "mm");
                 const char* most = metric ? row.most.most.mm : row.most.most.inch;
                 if (value.number > std::strtod(most, nullptr)) {
-                    status = refuse_with(EXIT_USAGE, row.most.refusal, long_name,
-                                         given_text.c_str(), with_unit(most, metric).c_str());
+                    // Checked with the rows, above.
+                    const limit_refusal refusal = conio::runtime_format(row.most.refusal);
+                    status = refuse_with(EXIT_USAGE, refusal, long_name, given_text.c_str(),
+                                         with_unit(most, metric).c_str());
                     return false;
                 }
             }
@@ -601,8 +619,9 @@ int check_choices_and_needs(const command_line& line) {
     for (const option_spec& row : OPTIONS) {
         if (row.needs.other != option::count && line.given(row.id) &&
             !line.given(row.needs.other)) {
-            return refuse_with(EXIT_USAGE, row.needs.refusal, name(row.id),
-                               line.text(row.id).c_str());
+            // Checked with the rows, above.
+            const requirement_refusal refusal = conio::runtime_format(row.needs.refusal);
+            return refuse_with(EXIT_USAGE, refusal, name(row.id), line.text(row.id).c_str());
         }
     }
     return EXIT_WRITTEN;
@@ -710,8 +729,9 @@ int map_strategy(const command_line& line, plan_options& options) {
 
 // What is cut a plunge per stop refuses the rough-finish strategy and the
 // roughing's numbers (each refusal's text names why), and cuts by plunges.
-int cut_by_plunges(const command_line& line, plan_options& options, const char* strategy_refusal,
-                   const char* roughing_refusal) {
+int cut_by_plunges(const command_line& line, plan_options& options,
+                   conio::format_text<const char*> strategy_refusal,
+                   conio::format_text<const char*, const char*> roughing_refusal) {
     if (line.given(option::strategy) && line.is(option::strategy, "rough-finish")) {
         return refuse_with(EXIT_USAGE, strategy_refusal, "rough-finish");
     }
@@ -878,7 +898,8 @@ int check_stock(const command_line& line, plan_options& options) {
         const option part = options.ball ? option::ball : bore ? option::bore : option::od;
         char given[LINE_SIZE];
         conio::format(given, sizeof given, "%s %s", name(part), line.text(part).c_str());
-        return refuse_with(EXIT_USAGE, bore ? text::STOCK_ABOVE_BORE : text::STOCK_BELOW_OD,
+        return refuse_with(EXIT_USAGE,
+                           conio::either<text::STOCK_ABOVE_BORE, text::STOCK_BELOW_OD>(bore),
                            line.text(option::stock).c_str(), given);
     }
     return EXIT_WRITTEN;

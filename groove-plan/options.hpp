@@ -146,7 +146,7 @@ inline constexpr std::size_t LONGEST_REFUSAL = 4096 + REFUSAL_SIZE;
 
 // A refusal formatted from its message text and values.
 template <typename... Args>
-int refuse_with(int status, const char* format, const Args&... args) {
+int refuse_with(int status, conio::format_text<Args...> format, const Args&... args) {
     char line[REFUSAL_SIZE];
     conio::format(line, sizeof line, format, args...);
     return refuse(status, line);

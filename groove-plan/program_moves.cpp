@@ -122,7 +122,8 @@ refusal plan_cutting(groove_plan& plan) {
         // Convex forms are cut by plunges only: no roughing to offer.
         return refused(
             EXIT_GEOMETRY,
-            options.convex ? text::PLUNGES_ONLY_FINISH_TOO_DEEP : text::PLUNGE_FINISH_TOO_DEEP,
+            conio::either<text::PLUNGES_ONLY_FINISH_TOO_DEEP, text::PLUNGE_FINISH_TOO_DEEP>(
+                options.convex),
             options.max_finish, plan.cutting.finish_depth);
     }
     return {};

@@ -90,7 +90,7 @@ refusal check_program_size(const groove_plan& plan) {
     std::size_t length = 0;
     const auto name = [&](const char* option, const char* value) {
         length += conio::format(named + length, sizeof named - length,
-                                length == 0 ? "%s %s" : ", %s %s", option, value);
+                                conio::either<"%s %s", ", %s %s">(length == 0), option, value);
         length = std::min(length, sizeof named - 1);
     };
     const double per_groove = (size.blocks - FRAME_BLOCKS) / options.groove_count;

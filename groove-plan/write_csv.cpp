@@ -32,9 +32,8 @@ void write_csv(const groove_plan& plan, block_output::file& out) {
     if (grooves) block_output::print(out, text::CSV_GROOVE_HEADER);
     block_output::print(out, text::CSV_HEADER);
     if (placed) {
-        block_output::print(out, plan.options.where.dial == geometry::dial_kind::diameter
-                                     ? text::CSV_PLACED_DIAMETER
-                                     : text::CSV_PLACED_RADIUS);
+        block_output::print(out, conio::either<text::CSV_PLACED_DIAMETER, text::CSV_PLACED_RADIUS>(
+                                     plan.options.where.dial == geometry::dial_kind::diameter));
     }
     block_output::print(out, text::CSV_LINE_END);
     // Each record is put together in a line of its own, its numbers

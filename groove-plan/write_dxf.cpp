@@ -390,7 +390,7 @@ void write_dxf(const groove_plan& plan, block_output::file& out) {
     const bool insert = plan.shape.is_insert();
     char frame_text[512];
     conio::format(frame_text, sizeof frame_text,
-                  options.placed ? text::DXF_FRAME_PLACED : text::DXF_FRAME_UNPLACED,
+                  conio::either<text::DXF_FRAME_PLACED, text::DXF_FRAME_UNPLACED>(options.placed),
                   insert ? text::DXF_INSERT_LAYERS : text::DXF_NOSE_LAYERS);
     const char* stops = counted(plan.stops.stop_count(), text::DXF_STOP, text::DXF_STOPS);
     const number_text left = draw.length(at.x(leftmost - half_width));

@@ -37,13 +37,13 @@ struct program_writer {
     // A length as the control reads it, for a "%#.*f" after the decimals.
     double at(double value) const { return on_grid(value, decimals); }
     template <typename... Args>
-    void print(const char* format, const Args&... args) const {
+    void print(conio::format_text<Args...> format, const Args&... args) const {
         block_output::print(out, format, args...);
     }
     // One comment on a line of its own, its text kept to what a control
     // reads (gcode_comment.hpp).
     template <typename... Args>
-    void comment(const char* format, const Args&... args) const {
+    void comment(conio::format_text<Args...> format, const Args&... args) const {
         const comment_line line = comment_of(format, args...);
         block_output::write(out, line.text, line.length);
     }
@@ -95,8 +95,8 @@ void write_setup_comments(const program_writer& program) {
     const bool insert = program.plan.shape.is_insert();
     const char* z_point = z_reference_text(options.where.reference,
                                            insert ? text::GCODE_INSERT_Z_OF : text::GCODE_Z_OF);
-    program.comment(insert ? text::GCODE_INSERT_TOOL : text::GCODE_TOOL, options.tool_number,
-                    z_point);
+    program.comment(conio::either<text::GCODE_INSERT_TOOL, text::GCODE_TOOL>(insert),
+                    options.tool_number, z_point);
     const char* direction = options.spindle_reverse ? text::GCODE_CCW : text::GCODE_CW;
     if (options.speed_by == spindle_speed::surface) {
         program.comment(text::GCODE_SPINDLE_CSS, static_cast<int>(options.speed),
@@ -128,7 +128,8 @@ void write_setup_comments(const program_writer& program) {
         program.comment(text::GCODE_INDEX_AT, program.place(options.index_x).text,
                         program.place(options.index_z).text);
     } else {
-        program.comment(program.fanuc ? text::GCODE_INDEX_HOME : text::GCODE_INDEX_HOME_LINUXCNC);
+        program.comment(
+            conio::either<text::GCODE_INDEX_HOME, text::GCODE_INDEX_HOME_LINUXCNC>(program.fanuc));
     }
     if (options.work_offset != 0) {
         program.comment(text::GCODE_WORK_OFFSET, options.work_offset);
@@ -191,7 +192,8 @@ void write_strategy_comments(const program_writer& program) {
 }
 
 // Of several grooves or forms alike: how many, their pitch and centre lines.
-void write_grooves_line(const program_writer& program, const char* format) {
+void write_grooves_line(const program_writer& program,
+                        conio::format_text<int, const char*, const char*, const char*> format) {
     const plan_options& options = program.plan.options;
     if (options.groove_count <= 1) return;
     const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
@@ -304,7 +306,7 @@ void write_comments(const program_writer& program) {
     // A part arc's centre lies above the surface through its shallower end.
     const bool above = where.centre_depth < 0;
     program.comment(
-        above ? text::GCODE_PLACEMENT_ABOVE : text::GCODE_PLACEMENT,
+        conio::either<text::GCODE_PLACEMENT_ABOVE, text::GCODE_PLACEMENT>(above),
         where.side == geometry::groove_side::bore ? text::GCODE_BORE : text::GCODE_OUTSIDE,
         program.figure(where.diameter).text,
         program.figure(above ? -where.centre_depth : where.centre_depth).text,
@@ -341,7 +343,8 @@ void write_end_comments(const program_writer& program, const move_totals& moves,
         program.comment(text::GCODE_END_INDEX, program.place(options.index_x).text,
                         program.place(options.index_z).text);
     } else {
-        program.comment(program.linuxcnc ? text::GCODE_END_HOME_LINUXCNC : text::GCODE_END_HOME);
+        program.comment(
+            conio::either<text::GCODE_END_HOME_LINUXCNC, text::GCODE_END_HOME>(program.linuxcnc));
     }
     const time_texts times = describe_times(cycle_time_of(program.plan, moves), true);
     program.comment(text::GCODE_CYCLE_TIME, times.whole, program.figure(options.rapid).text);
@@ -359,7 +362,8 @@ void write_index(const program_writer& program) {
         program.print(text::GCODE_INDEX_MOVES, program.decimals, program.at(options.index_x),
                       program.decimals, program.at(options.index_z));
     } else {
-        program.print(program.fanuc ? text::GCODE_FANUC_HOME : text::GCODE_LINUXCNC_HOME_HERE);
+        program.print(
+            conio::either<text::GCODE_FANUC_HOME, text::GCODE_LINUXCNC_HOME_HERE>(program.fanuc));
     }
 }
 
@@ -373,7 +377,8 @@ void write_start(const program_writer& program) {
     const mode_blocks modes = mode_blocks_of(options);
     // linuxcnc's safety block holds the units.
     if (!program.linuxcnc) {
-        block_output::print(out, metric ? text::GCODE_MM_ALONE : text::GCODE_INCH_ALONE);
+        block_output::print(out,
+                            conio::either<text::GCODE_MM_ALONE, text::GCODE_INCH_ALONE>(metric));
     }
     block_output::print(out, text::GCODE_SEQUENCE, 1U);
     block_output::print(out, "%s", modes.safety);

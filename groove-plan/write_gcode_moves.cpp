@@ -88,7 +88,8 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
         return on_grid_again(on_the_grid, decimals);
     };
     // A comment on a line of its own, its text kept to what a control reads.
-    const auto comment = [&out](const char* format, const auto&... args) {
+    const auto comment = [&out]<typename... Args>(conio::format_text<Args...> format,
+                                                  const Args&... args) {
         const comment_line line = comment_of(format, args...);
         out.write(line.text, line.length);
     };
@@ -112,9 +113,10 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
                           fanuc ? text::GCODE_OPTIONAL_STOP_FANUC : text::GCODE_OPTIONAL_STOP);
             }
             if (move.groove_start > 0) {
-                comment(options.convex ? text::GCODE_FORM_START : text::GCODE_GROOVE_START,
-                        move.groove_start, options.groove_count, decimals,
-                        at(groove_centre_z(options, move.groove_start - 1)));
+                comment(
+                    conio::either<text::GCODE_FORM_START, text::GCODE_GROOVE_START>(options.convex),
+                    move.groove_start, options.groove_count, decimals,
+                    at(groove_centre_z(options, move.groove_start - 1)));
                 if (move.groove_start > 1 && options.strategy == cut_strategy::rough_finish) {
                     comment(text::GCODE_ROUGHING_START);
                 }
@@ -128,9 +130,9 @@ move_totals write_moves(const groove_plan& plan, held_text& out, double start_z)
                         move.second_flank ? text::GCODE_MINUS_Z_CORNER : text::GCODE_PLUS_Z_CORNER,
                         z_reference_text(options.where.reference, text::GCODE_INSERT_Z_OF));
             } else if (move.finish_start) {
-                comment(
-                    plan.stops.span.part ? text::GCODE_FINISH_PART_PASS : text::GCODE_FINISH_PASS,
-                    move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
+                comment(conio::either<text::GCODE_FINISH_PART_PASS, text::GCODE_FINISH_PASS>(
+                            plan.stops.span.part),
+                        move.second_flank ? text::GCODE_FAR : text::GCODE_FIRST);
                 if (!arc_drawn) comment(text::GCODE_NO_FINISH);
             }
             if (move.restart > 0) {

@@ -144,8 +144,9 @@ void write_part_grooves(const groove_plan& plan, const frame& at, double bottom,
 // arc; a wider one at RIDGE_SAMPLES directions.
 template <typename RidgeAlong>
 void write_ridge_shapes(const groove_plan& plan, const frame& at, double exaggeration,
-                        double depth_sign, const char* arc_back, RidgeAlong&& ridge_along,
-                        block_output::file& out) {
+                        double depth_sign,
+                        conio::format_text<double, double, double, double> arc_back,
+                        RidgeAlong&& ridge_along, block_output::file& out) {
     const double radius = plan.shape.groove_radius;
     const std::uint32_t gaps = plan.stops.stop_count() - 1;
     const double r = radius * at.scale;
@@ -290,7 +291,8 @@ void write_legend(const groove_plan& plan, double exaggeration, double top,
     format_steps_legend(plan, line, sizeof line);
     put();
     conio::format(line, sizeof line,
-                  plan.shape.is_insert() ? text::SVG_LEGEND_RIDGES_INSERT : text::SVG_LEGEND_RIDGES,
+                  conio::either<text::SVG_LEGEND_RIDGES_INSERT, text::SVG_LEGEND_RIDGES>(
+                      plan.shape.is_insert()),
                   exaggeration);
     put();
     if (plan.options.placed) {

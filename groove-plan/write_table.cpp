@@ -102,8 +102,8 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     const bool convex = plan.options.convex;
     const bool insert = plan.shape.is_insert();
     if (convex) {
-        block_output::print(out,
-                            plan.options.ball ? text::TABLE_TITLE_BALL : text::TABLE_TITLE_CONVEX);
+        block_output::print(out, conio::either<text::TABLE_TITLE_BALL, text::TABLE_TITLE_CONVEX>(
+                                     plan.options.ball));
         block_output::print(out, text::TABLE_SHAPE_CONVEX, decimals, plan.shape.groove_radius, unit,
                             decimals, plan.options.tool_diameter, unit, decimals,
                             geometry::convex_path_radius(plan.shape), unit);
@@ -125,7 +125,8 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     const plan_options& options = plan.options;
     if (options.groove_count > 1) {
         const auto last = static_cast<std::uint32_t>(options.groove_count - 1);
-        block_output::print(out, convex ? text::TABLE_CONVEX_FORMS : text::TABLE_GROOVES,
+        block_output::print(out,
+                            conio::either<text::TABLE_CONVEX_FORMS, text::TABLE_GROOVES>(convex),
                             options.groove_count, decimals, options.pitch, unit, decimals,
                             groove_centre_z(options, 0), decimals, groove_centre_z(options, last));
     }
@@ -178,7 +179,7 @@ void write_header(const groove_plan& plan, block_output::file& out) {
     // A part arc's centre lies above the surface through its shallower end.
     const bool above = where.centre_depth < 0;
     block_output::print(
-        out, above ? text::TABLE_PLACEMENT_ABOVE : text::TABLE_PLACEMENT,
+        out, conio::either<text::TABLE_PLACEMENT_ABOVE, text::TABLE_PLACEMENT>(above),
         bore ? text::BORE_DIAMETER : text::OUTSIDE_DIAMETER, decimals, where.diameter, unit,
         decimals, above ? -where.centre_depth : where.centre_depth, unit, decimals, where.centre_z);
     const char* dial =
@@ -249,9 +250,10 @@ void write_table(const groove_plan& plan, block_output::file& out) {
     const bool grooves = plan.options.groove_count > 1;
     const int groove_width = static_cast<int>(sizeof text::HEAD_GROOVE) - 1;
     if (grooves) block_output::print(out, "\n%*s ", groove_width, text::HEAD_GROOVE);
-    block_output::print(out, grooves ? "%*s  %*s  %*s  %*s  %*s" : "\n%*s  %*s  %*s  %*s  %*s",
-                        widths.row, text::HEAD_ROW, widths.angle, text::HEAD_ANGLE, widths.x,
-                        text::HEAD_X, widths.doc, text::HEAD_DOC, widths.cusp, text::HEAD_CUSP);
+    block_output::print(
+        out, conio::either<"%*s  %*s  %*s  %*s  %*s", "\n%*s  %*s  %*s  %*s  %*s">(grooves),
+        widths.row, text::HEAD_ROW, widths.angle, text::HEAD_ANGLE, widths.x, text::HEAD_X,
+        widths.doc, text::HEAD_DOC, widths.cusp, text::HEAD_CUSP);
     if (placed) {
         block_output::print(out, "  %*s  %*s  %*s  %*s", widths.z, text::HEAD_Z, widths.dial_x,
                             text::HEAD_DIAL_X, widths.move_z, text::HEAD_DZ, widths.infeed,

@@ -133,8 +133,9 @@ void console_unread(void*, int byte) {
     reply_record::key_put_back(byte);
 }
 
-int fail(const char* message) {
-    conio::print(message, outfile_name);
+int fail(conio::format_text<const char*> message) {
+    const char* const name = outfile_name;
+    conio::print(message, name);
     tone(ALERT_FREQUENCY, ALERT_DURATION);
     conio::console_flush();
     return EXIT_FAILED;

@@ -21,7 +21,8 @@ namespace {
 
 std::string formatted(const char* format_text, double value) {
     char out[4096];
-    const std::size_t length = conio::format(out, sizeof out, format_text, value);
+    const std::size_t length =
+        conio::format(out, sizeof out, conio::runtime_format(format_text), value);
     EXPECT_LT(length, sizeof out);
     return out;
 }
@@ -184,18 +185,33 @@ TEST(FormatConversions, IntegersCharactersStrings) {
     for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected);
 }
 
+// A format given at run time is not checked: what it prints where its
+// arguments do not fit (a checked format with these would not compile).
 TEST(FormatConversions, MismatchedMissingAndUnknown) {
     char out[256];
-    conio::format(out, sizeof out, "%d items", "text");
+    conio::format(out, sizeof out, conio::runtime_format("%d items"), "text");
     EXPECT_STREQ(out, "%!d items");
-    conio::format(out, sizeof out, "%s|%f|%c|%d", 1, 2, 2.5, 1.5);
+    conio::format(out, sizeof out, conio::runtime_format("%s|%f|%c|%d"), 1, 2, 2.5, 1.5);
     EXPECT_STREQ(out, "%!s|%!f|%!c|%!d");
-    conio::format(out, sizeof out, "%d and %d", 1);
+    conio::format(out, sizeof out, conio::runtime_format("%d and %d"), 1);
     EXPECT_STREQ(out, "1 and %!d");
-    conio::format(out, sizeof out, "%n|%a|%5k|end%", 1, 2, 3);
+    conio::format(out, sizeof out, conio::runtime_format("%n|%a|%5k|end%"), 1, 2, 3);
     EXPECT_STREQ(out, "%n|%a|%5k|end%");
-    conio::format(out, sizeof out, "plain", 1, 2);
+    conio::format(out, sizeof out, conio::runtime_format("plain"), 1, 2);
     EXPECT_STREQ(out, "plain");
+}
+
+// A choice of two checked formats takes the one its condition names when
+// the program runs, as its own call would.
+TEST(FormatConversions, EitherOfTwoFormats) {
+    char out[64];
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        conio::format(out, sizeof out, conio::either<"[%*d]", "(%-*d)">(first), 5, 42);
+        EXPECT_STREQ(out, first ? "[   42]" : "(42   )");
+        conio::format(out, sizeof out, conio::either<"%.*f mm", "%%%.*f">(first), 2, 1.5);
+        EXPECT_STREQ(out, first ? "1.50 mm" : "%1.50");
+    }
 }
 
 // Formats compiled into the program: the table's row, the other short
@@ -332,7 +348,7 @@ TEST(FormatOracle, AgreesWithCLibraryWhereTheRuleCannotMatter) {
         char expected[1024];
         char actual[1024];
         std::snprintf(expected, sizeof expected, format_text, value);
-        conio::format(actual, sizeof actual, format_text, value);
+        conio::format(actual, sizeof actual, conio::runtime_format(format_text), value);
         ASSERT_STREQ(actual, expected) << format_text << " of " << std::hexfloat << value;
         ++compared;
     }
@@ -361,7 +377,7 @@ TEST(FormatOracle, IntegersAgreeWithCLibrary) {
         char expected[128];
         char actual[128];
         std::snprintf(expected, sizeof expected, format_text, signed_value);
-        conio::format(actual, sizeof actual, format_text, signed_value);
+        conio::format(actual, sizeof actual, conio::runtime_format(format_text), signed_value);
         ASSERT_STREQ(actual, expected) << format_text << " of " << signed_value;
     }
 }

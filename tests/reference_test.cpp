@@ -110,7 +110,7 @@ TEST(ReferenceRule, FormatterAgreesOnRandomDoubles) {
         for (int precision = 0; precision <= 20; ++precision) {
             for (char letter : {'f', 'e'}) {
                 std::snprintf(format_text, sizeof format_text, "%%.%d%c", precision, letter);
-                conio::format(actual, sizeof actual, format_text, value);
+                conio::format(actual, sizeof actual, conio::runtime_format(format_text), value);
                 const std::string expected = letter == 'f'
                                                  ? reference::fixed(value, precision)
                                                  : reference::scientific(value, precision);
@@ -144,7 +144,7 @@ TEST(ReferenceRule, ColumnsAgreeOnRandomDoubles) {
             const std::string text = reference::fixed(value, precision);
             for (int width = 1; width <= 17; ++width) {
                 std::snprintf(format_text, sizeof format_text, "%%%d.%dlf", width, precision);
-                conio::format(actual, sizeof actual, format_text, value);
+                conio::format(actual, sizeof actual, conio::runtime_format(format_text), value);
                 if (padded(text, width) != actual) {
                     return std::string(format_text) + " of " + std::to_string(value) + ": " +
                            actual + " != " + padded(text, width);
@@ -189,7 +189,7 @@ TEST(ReferenceRule, FieldsAtTheWidthBoundary) {
         for (int precision = 0; precision <= 19; ++precision) {
             std::snprintf(format_text, sizeof format_text, "%%%d.%dlf", width, precision);
             for (const double value : boundary_values(width, precision)) {
-                conio::format(actual, sizeof actual, format_text, value);
+                conio::format(actual, sizeof actual, conio::runtime_format(format_text), value);
                 EXPECT_EQ(actual, expected_field(value, width, precision))
                     << format_text << " of " << value;
             }

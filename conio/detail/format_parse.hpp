@@ -212,4 +212,38 @@ CONIO_ALWAYS_INLINE constexpr format_piece next_piece(const char*& cursor,
     return {nullptr, 0, kind, spec};
 }
 
+// The arguments a piece takes, in the order it takes them: a directive's
+// '*'s (of a known letter or not), the width's first, then a known
+// conversion's value.
+struct piece_arguments {
+    bool width_star;
+    bool precision_star;
+    bool value;
+
+    constexpr std::size_t count() const {
+        return (width_star ? 1U : 0U) + (precision_star ? 1U : 0U) + (value ? 1U : 0U);
+    }
+};
+
+// The arguments of `piece`, which next_piece read from `start`.
+constexpr piece_arguments arguments_of(const char* start, const format_piece& piece) {
+    if (start[0] != '%' || start[1] == '%') return {false, false, false};  // literal text or "%%"
+    const star_places stars = directive_stars(start + 1);
+    return {stars.width, stars.precision, piece.kind != format_piece::type::literal};
+}
+
+// Calls `take` with the kind of each argument `format` takes, in order.
+template <typename Take>
+constexpr void for_each_argument(const char* format, Take take) {
+    argument_list none{nullptr, 0, 0};
+    for (const char* cursor = format; *cursor != '\0';) {
+        const char* const start = cursor;
+        const format_piece piece = next_piece(cursor, none);
+        const piece_arguments takes = arguments_of(start, piece);
+        if (takes.width_star) take(argument_kind::integer);
+        if (takes.precision_star) take(argument_kind::integer);
+        if (takes.value) take(value_kind(piece.spec.letter));
+    }
+}
+
 }  // namespace conio::detail

@@ -1,0 +1,37 @@
+# Compiles SOURCE once per CHECK value it holds: 0 must compile, every
+# other must fail with the message its case names, not with some other
+# error. Each case is a line `#elif CHECK == N  // what it is: "message"`.
+# Usage: cmake -DCOMPILER=... -DSOURCE_DIR=<project> -DSOURCE=<file> -P compile_checks.cmake
+file(STRINGS ${SOURCE} cases REGEX "^#elif CHECK == ")
+set(checks 0)
+foreach(case IN LISTS cases)
+  if(NOT case MATCHES "^#elif CHECK == ([0-9]+) +//[^\"]*\"([^\"]+)\"$")
+    message(FATAL_ERROR "a case without the message it must fail with: ${case}")
+  endif()
+  list(APPEND checks ${CMAKE_MATCH_1})
+  set(expected_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+set(failed 0)
+foreach(check IN LISTS checks)
+  execute_process(
+    COMMAND ${COMPILER} -std=c++20 -fsyntax-only -I${SOURCE_DIR} -DCHECK=${check} ${SOURCE}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(check EQUAL 0)
+    if(NOT status EQUAL 0)
+      message(SEND_ERROR "the well-formed calls (CHECK 0) do not compile:\n${output}")
+      math(EXPR failed "${failed} + 1")
+    endif()
+  elseif(status EQUAL 0)
+    message(SEND_ERROR "CHECK ${check} compiles, but must not")
+    math(EXPR failed "${failed} + 1")
+  else()
+    string(FIND "${output}" "${expected_${check}}" at)
+    if(at EQUAL -1)
+      message(SEND_ERROR "CHECK ${check} fails, but not with \"${expected_${check}}\":\n${output}")
+      math(EXPR failed "${failed} + 1")
+    endif()
+  endif()
+endforeach()
+list(LENGTH checks count)
+math(EXPR passed "${count} - ${failed}")
+message(STATUS "${passed} passed, ${failed} failed")
