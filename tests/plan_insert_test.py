@@ -217,6 +217,11 @@ PLANS = [
     ("0.25 in insert plunged, one flank, the face inside its corners' reach",
      ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-0.03", "--face", "0", "--flanks", "one",
       "--step-deg", "4.5", "--strategy", "plunge"]),
+    # Stops farther apart than the insert is wide leave the stock standing
+    # between them: a finish pass the face cuts off starts above it.
+    ("0.25 in insert plunged at stops wider apart than it, the face through the first flank",
+     ["--insert", "0.25", "--corner", "0.03", "--od", "4", "--zc", "-1.2", "--face", "-0.8",
+      "--flanks", "both", "--step-x", "0.34", "--max-finish", "1", "--strategy", "plunge"]),
     ("3 mm insert roughed in a bore, the face through the first flank, undersize bore",
      ["-u", "mm", "-R", "8", "--insert", "3", "--corner", "0.4", "--bore", "50", "--stock", "48",
       "--face", "0", "--zc", "-4", "--flanks", "both", "--strategy", "rough-finish"]),
