@@ -11,6 +11,7 @@
 #include "groove-plan/convex_moves.hpp"
 #include "groove-plan/finish_grid.hpp"
 #include "groove-plan/messages.hpp"
+#include "groove-plan/numbers.hpp"
 #include "groove-plan/program_moves.hpp"
 
 namespace plan {
@@ -18,6 +19,12 @@ namespace plan {
 namespace {
 
 namespace text = plan_messages;
+
+// "decimal" or "decimals" after a count of them.
+const char* decimals_word(int decimals) {
+    return counted(static_cast<unsigned long long>(std::max(decimals, 0)), text::DECIMAL,
+                   text::DECIMALS);
+}
 
 constexpr const double* POWERS_OF_TEN = GRID_SCALES;
 // The most decimals a length is printed with, and those that state the
@@ -253,6 +260,30 @@ double cutting_start_z(const program_frame& frame) {
     return frame.has_front ? frame.front_z : std::numeric_limits<double>::quiet_NaN();
 }
 
+namespace {
+
+// The rapids to and from the tool-change position of --index (where the
+// dialect calls the tool there): from it along Z, then down in X, to where
+// the cutting starts at the clearance diameter (X first from the
+// clearance diameter at the end when the program returns there).
+double index_rapids(const groove_plan& plan, const program_frame& frame, const move_totals& moves) {
+    const plan_options& options = plan.options;
+    if (!options.index_given || options.dialect == gcode_dialect::g1 || std::isnan(moves.first_z)) {
+        return 0.0;
+    }
+    const double x = on_grid(options.index_x, options.decimals);
+    const double z = on_grid(options.index_z, options.decimals);
+    const double down = std::fabs(x - frame.clearance_x) / 2;
+    double length = down + std::fabs(z - moves.first_z);
+    if (options.end_home) {
+        const double end_z = frame.has_front ? frame.front_z : moves.end_z;
+        length += down + std::fabs(z - end_z);
+    }
+    return length;
+}
+
+}  // namespace
+
 cycle_time cycle_time_of(const groove_plan& plan) {
     return cycle_time_of(plan, total_moves(plan, cutting_start_z(frame_of(plan))));
 }
@@ -262,6 +293,7 @@ cycle_time cycle_time_of(const groove_plan& plan, const move_totals& moves) {
     const program_frame frame = frame_of(plan);
     double rapid = moves.rapid;
     if (frame.has_front) rapid += std::fabs(frame.front_z - moves.end_z);
+    rapid += index_rapids(plan, frame, moves);
     cycle_time time{};
     time.slowest_rpm =
         slowest_rpm(plan, moves.feeds > 0 ? moves.largest_fed_at : frame.clearance_x);
@@ -331,7 +363,8 @@ refusal check_lengths(const groove_plan& plan) {
     };
     for (const auto& length : lengths) {
         if (loses_resolution(length.value, decimals)) {
-            return refused(EXIT_USAGE, text::LOST_RESOLUTION, length.name, length.value, decimals);
+            return refused(EXIT_USAGE, text::LOST_RESOLUTION, length.name, length.value, decimals,
+                           decimals_word(decimals));
         }
     }
     return {};
@@ -386,7 +419,8 @@ refusal check_program(const groove_plan& plan) {
     };
     for (const double coordinate : extremes) {
         if (loses_resolution(coordinate, decimals)) {
-            return refused(EXIT_USAGE, text::COORDINATE_LOST, coordinate, decimals);
+            return refused(EXIT_USAGE, text::COORDINATE_LOST, coordinate, decimals,
+                           decimals_word(decimals));
         }
     }
     if (written_feed_of(options, options.feed).decimals < 0) {
@@ -420,8 +454,8 @@ refusal check_program(const groove_plan& plan) {
     if (options.dialect == gcode_dialect::g1 && options.convex && options.finish_arc &&
         plan.stops.stop_count() > 1 && convex_chord_count(plan) == 0) {
         const bool metric = options.unit == length_unit::millimetre;
-        return refused(EXIT_USAGE, text::CONVEX_NO_CHORDS, decimals, CONVEX_STRAY_DECIMALS,
-                       convex_chord_stray(plan), metric ? "mm" : "in");
+        return refused(EXIT_USAGE, text::CONVEX_NO_CHORDS, decimals, decimals_word(decimals),
+                       CONVEX_STRAY_DECIMALS, convex_chord_stray(plan), metric ? "mm" : "in");
     }
     if (options.dialect == gcode_dialect::g1 && !options.convex && options.finish_arc &&
         plan.shape.path_radius() > 0 && chord_plan_of(plan).chords > geometry::MAX_STOPS) {
@@ -438,11 +472,12 @@ refusal check_program(const groove_plan& plan) {
         const bool metric = options.unit == length_unit::millimetre;
         const double tolerance = form_tolerance(plan);
         if (needed > MOST_DECIMALS) {
-            return refused(EXIT_USAGE, text::FINISH_OFF_EVERY_GRID, decimals, TOLERANCE_DECIMALS,
-                           tolerance, metric ? "mm" : "in");
+            return refused(EXIT_USAGE, text::FINISH_OFF_EVERY_GRID, decimals,
+                           decimals_word(decimals), TOLERANCE_DECIMALS, tolerance,
+                           metric ? "mm" : "in");
         }
-        return refused(EXIT_USAGE, text::FINISH_OFF_GRID, decimals, TOLERANCE_DECIMALS, tolerance,
-                       metric ? "mm" : "in", needed);
+        return refused(EXIT_USAGE, text::FINISH_OFF_GRID, decimals, decimals_word(decimals),
+                       TOLERANCE_DECIMALS, tolerance, metric ? "mm" : "in", needed);
     }
     return {};
 }

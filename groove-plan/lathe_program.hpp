@@ -137,7 +137,8 @@ struct finish_load {
 finish_load finish_load_of(const groove_plan& plan);
 
 struct cycle_time {
-    double seconds;          // feeds and rapids, from the approach point to the last retract
+    double seconds;          // feeds and rapids, from the approach point (the tool-change
+                             // position of --index) to the last retract (and back there)
     double cutting_seconds;  // of it, feeding where the nose cuts (and dwelling)
     double air_seconds;      // feeding before the nose meets material
     double rapid_seconds;

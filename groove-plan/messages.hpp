@@ -63,13 +63,16 @@ inline constexpr char CSS_NEEDS_MAX[] = "%s %s: needs --max-rpm N, the spindle's
 inline constexpr char MAX_RPM_NEEDS_CSS[] = "%s %s: needs --css";
 inline constexpr char BORE_NEEDS_FACE[] =
     "--bore %s: -f gcode needs --face Z, the Z of the part's face";
+// A count of decimals: "1 decimal", "4 decimals".
+inline constexpr char DECIMAL[] = "decimal";
+inline constexpr char DECIMALS[] = "decimals";
 inline constexpr char TOO_MANY_DECIMALS[] = "--decimals %s: --dialect %s takes at most %d in %s";
 inline constexpr char PAIR_NEEDS_TWO[] = "%s %s: needs two values, %s";
 inline constexpr char NOT_FOR_DIALECT[] = "%s: cannot be honoured by --dialect %s";
 inline constexpr char LOST_RESOLUTION[] =
-    "%s %G: too large to keep %d decimals (above 2^52 units of the last decimal)";
+    "%s %G: too large to keep %d %s (above 2^52 units of the last decimal)";
 inline constexpr char COORDINATE_LOST[] =
-    "-f gcode: the program's coordinate %G would not keep %d decimals (above 2^52 units of "
+    "-f gcode: the program's coordinate %G would not keep %d %s (above 2^52 units of "
     "the last decimal)";
 inline constexpr char FEED_TOO_FINE[] =
     "%s %G: too fine to write within 0.5%% of it at %d decimals";
@@ -99,14 +102,14 @@ inline constexpr char NO_SPAN_ROUGHING[] =
 inline constexpr char NECK_NEEDS_BALL[] = "%s %s: needs --ball D, the ball it is the stem of";
 inline constexpr char BALL_IS_CONVEX[] = "--shape %s: --ball D turns a convex form";
 inline constexpr char CONVEX_NO_CHORDS[] =
-    "--dialect g1: at %d decimals no chords on the grid keep the convex form's finish within "
+    "--dialect g1: at %d %s no chords on the grid keep the convex form's finish within "
     "%.*f %s of it without cutting into it; give more --decimals, or --dialect fanuc or "
     "linuxcnc";
 inline constexpr char FINISH_OFF_GRID[] =
-    "-f gcode: at %d decimals no finish on the grid keeps within %.*f %s of the form without "
+    "-f gcode: at %d %s no finish on the grid keeps within %.*f %s of the form without "
     "cutting into it; give --decimals %d or more";
 inline constexpr char FINISH_OFF_EVERY_GRID[] =
-    "-f gcode: at %d decimals no finish on the grid keeps within %.*f %s of the form without "
+    "-f gcode: at %d %s no finish on the grid keeps within %.*f %s of the form without "
     "cutting into it, nor at any finer grid";
 inline constexpr char GRID_RIDGES_OFF[] =
     "-f gcode: at %d decimals the plunges on the grid leave ridges up to %.*f %s, more than the "
@@ -261,6 +264,12 @@ inline constexpr char TABLE_STEP_CUSP[] =
     "steps: %.*f deg, the fewest equal steps whose every ridge is at most %s %s, %s";
 inline constexpr char TABLE_STEP_MAX_CUT[] =
     "steps: %.*f deg, the fewest equal steps of at most %s %s along the centre path, %s";
+// One stop: no step is laid out, whatever bound the step was asked for.
+inline constexpr char TABLE_STEP_ONE_STOP_CUSP[] =
+    "steps: none, one stop, so no ridge between stops (every ridge at most %s %s asked), %s";
+inline constexpr char TABLE_STEP_ONE_STOP_MAX_CUT[] =
+    "steps: none, one stop, so no cut along the centre path between stops (at most %s %s asked), "
+    "%s";
 inline constexpr char TABLE_STEP_LINE[] = "%s, %u %s\n";
 inline constexpr char ROW[] = "row";
 inline constexpr char ROWS[] = "rows";
@@ -359,6 +368,10 @@ inline constexpr char GCODE_PLUNGE[] = "PLUNGE";
 inline constexpr char GCODE_PLUNGES[] = "PLUNGES";
 inline constexpr char GCODE_STEP_X[] = "STEPS OF %s ALONG X%s";
 inline constexpr char GCODE_STEP_DEG[] = "STEPS OF %.*f DEG%s";
+inline constexpr char GCODE_STEP_ONE_STOP_CUSP[] =
+    "NO STEPS, ONE STOP, SO NO CUSP BETWEEN STOPS - AT MOST %.6G ASKED";
+inline constexpr char GCODE_STEP_ONE_STOP_MAX_CUT[] =
+    "NO STEPS, ONE STOP, SO NO CUT ALONG THE CENTRE PATH BETWEEN STOPS - AT MOST %.6G ASKED";
 inline constexpr char GCODE_STEP_CUSP[] =
     "STEPS OF %.*f DEG, THE FEWEST FOR A CUSP OF AT MOST %.6G";
 inline constexpr char GCODE_STEP_MAX_CUT[] =

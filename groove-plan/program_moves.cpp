@@ -1111,8 +1111,28 @@ double printed_ridge(const groove_plan& plan) {
 }
 
 move_counter::move_counter(const groove_plan& plan, double start_z)
-    : spindle_(spindle_model_of(plan.options)), z_(start_z), x_(frame_of(plan).clearance_x) {
+    : plan_(plan),
+      insert_(plan.shape.is_insert() && !plan.options.convex),
+      spindle_(spindle_model_of(plan.options)),
+      z_(start_z),
+      x_(frame_of(plan).clearance_x) {
+    totals_.first_z = start_z;
     totals_.end_z = start_z;
+    totals_.centre_line_doc = -HUGE_VAL;
+}
+
+void move_counter::at_centre_line(double z, double x) {
+    if (!insert_) return;
+    geometry::placement where = plan_.options.where;
+    where.centre_z = groove_centre_z(plan_.options, groove_);
+    const double half = plan_.shape.half_width();
+    const double lateral = z - geometry::stop_z(where, half, 0.0);
+    // (A centre stop's Z rounded to the grid stays well within the flat.)
+    const double hair = 1e-9 * std::max(half, 1.0);
+    if (std::fabs(lateral) > plan_.shape.flat_half + hair) return;
+    const bool outside = where.side == geometry::groove_side::outside;
+    const double radial = outside ? where.diameter - x : x - where.diameter;
+    totals_.centre_line_doc = std::max(totals_.centre_line_doc, radial / 2 - where.centre_depth);
 }
 
 void move_counter::add(const program_move& move) {
@@ -1122,6 +1142,11 @@ void move_counter::add(const program_move& move) {
         return;
     }
     if (totals_.moves++ == 0 || move.restart > 0) ++totals_.operations;
+    if (std::isnan(totals_.first_z)) totals_.first_z = move.z;
+    if (move.groove_start > 0) groove_ = move.groove_start - 1;
+    if (move.kind == move_kind::feed || move.kind == move_kind::finish) {
+        at_centre_line(move.z, move.x);
+    }
     totals_.end_z = move.z;
     if (move.kind == move_kind::feed || move.kind == move_kind::finish) {
         totals_.largest_fed_at = totals_.feeds++ == 0 ? x_ : std::max(totals_.largest_fed_at, x_);
@@ -1207,6 +1232,7 @@ void move_counter::add_run(const peck_run& run) {
     totals_.feeds = saturated(totals_.feeds, run.stops + 1);
     totals_.moves = saturated(totals_.moves, run.stops * (run.comes_back ? 3 : 2) + 1);
     totals_.end_z = run.z;
+    at_centre_line(run.z, run.bottom_x);
     z_ = run.z;
     x_ = run.bottom_x;
 }

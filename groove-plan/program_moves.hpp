@@ -161,9 +161,14 @@ struct move_totals {
     double finish_air;
     double rapid;  // the length
     double dwell_seconds;
+    double first_z;         // where the tool first stands along Z (NaN: no move)
     double end_z;           // where the last move leaves the tool
     double largest_fed_at;  // the largest diameter a feed starts from
     double deepest_plunge;  // the most one plunge's feed cuts (beyond its air)
+    // An insert's: the deepest its tip reaches (below O) where its flat
+    // stands over a groove's centre line, which decides the strip it
+    // leaves there (-infinity where no feed ends there).
+    double centre_line_doc;
     std::uint32_t feeds;
     std::uint32_t moves;
     std::uint32_t operations;  // each restartable at its sequence number
@@ -183,6 +188,13 @@ public:
     const move_totals& totals() const { return totals_; }
 
 private:
+    // Keeps the depth of a feed ending at (z, x) where an insert's flat
+    // stands over the centre line of the groove being cut.
+    void at_centre_line(double z, double x);
+
+    const groove_plan& plan_;
+    bool insert_;
+    std::uint32_t groove_ = 0;  // the groove being cut, from 0
     spindle_model spindle_;
     move_totals totals_{};
     double z_;  // where the last move left the controlled point

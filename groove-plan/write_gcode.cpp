@@ -7,6 +7,7 @@
 // and K are radius values from the arc's start. Every number carries a decimal point and none is a
 // negative zero.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "conio/conio.hpp"
@@ -63,6 +64,8 @@ void write_steps(const program_writer& program) {
     const plan_options& options = program.plan.options;
     const double step = program.plan.stops.step;
     const char* fitted = options.fit ? text::GCODE_FITTED : "";
+    // One stop: a step asked by its bound lays out none.
+    const bool one_stop = program.plan.stops.stop_count() <= 1;
     switch (options.step_by) {
         case stepping::step_x:
             program.comment(text::GCODE_STEP_X, program.figure(step).text, fitted);
@@ -71,10 +74,18 @@ void write_steps(const program_writer& program) {
             program.comment(text::GCODE_STEP_DEG, ANGLE_DECIMALS, step, fitted);
             return;
         case stepping::cusp:
-            program.comment(text::GCODE_STEP_CUSP, ANGLE_DECIMALS, step, options.step);
+            if (one_stop) {
+                program.comment(text::GCODE_STEP_ONE_STOP_CUSP, options.step);
+            } else {
+                program.comment(text::GCODE_STEP_CUSP, ANGLE_DECIMALS, step, options.step);
+            }
             return;
         case stepping::max_cut:
-            program.comment(text::GCODE_STEP_MAX_CUT, ANGLE_DECIMALS, step, options.step);
+            if (one_stop) {
+                program.comment(text::GCODE_STEP_ONE_STOP_MAX_CUT, options.step);
+            } else {
+                program.comment(text::GCODE_STEP_MAX_CUT, ANGLE_DECIMALS, step, options.step);
+            }
             return;
     }
 }
@@ -260,7 +271,7 @@ void write_convex_comments(const program_writer& program) {
     write_setup_comments(program);
 }
 
-void write_comments(const program_writer& program) {
+void write_comments(const program_writer& program, const move_totals& moves) {
     const groove_plan& plan = program.plan;
     const geometry::placement& where = plan.options.where;
     if (plan.options.convex) {
@@ -273,8 +284,12 @@ void write_comments(const program_writer& program) {
                         program.figure(plan.options.tool_diameter).text,
                         program.figure(plan.shape.tool_radius).text,
                         program.figure(plan.shape.path_radius()).text, units);
-        program.comment(text::GCODE_INSERT_CENTRE_RIDGE,
-                        program.figure(geometry::centre_line_ridge(plan.shape)).text);
+        // The strip as the program leaves it: the centre stop's bottom is
+        // printed a grid unit's rounding short of the form, not past it.
+        const double strip = moves.centre_line_doc > -HUGE_VAL
+                                 ? plan.shape.groove_radius - moves.centre_line_doc
+                                 : geometry::centre_line_ridge(plan.shape);
+        program.comment(text::GCODE_INSERT_CENTRE_RIDGE, program.figure(strip).text);
     } else {
         program.comment(text::GCODE_SHAPE, program.figure(plan.shape.groove_radius).text,
                         program.figure(plan.options.tool_diameter).text,
@@ -458,7 +473,7 @@ void write_gcode(const groove_plan& plan, block_output::file& out, std::size_t m
         block_output::print(out, text::GCODE_PROGRAM_NUMBER, plan.options.program_number);
         program.comment(text::GCODE_PROGRAM_NAME);
     }
-    write_comments(program);
+    write_comments(program, moves);
     write_end_comments(program, moves, end_z);
     write_start(program);
 

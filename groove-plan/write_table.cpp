@@ -221,6 +221,8 @@ void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
     }
     const char* fitted = options.fit ? text::FITTED : "";
     const int decimals = options.decimals;
+    // One stop: a step asked by its bound lays out none.
+    const bool one_stop = stops.stop_count() <= 1;
     switch (options.step_by) {
         case stepping::step_x:
             conio::format(line, size, text::TABLE_STEP_X, decimals, stops.step, plan.unit,
@@ -231,12 +233,22 @@ void describe_steps(const groove_plan& plan, char* line, std::size_t size) {
                           options.step_text.c_str(), fitted, flanks);
             return;
         case stepping::cusp:
-            conio::format(line, size, text::TABLE_STEP_CUSP, ANGLE_DECIMALS, stops.step,
-                          options.step_text.c_str(), plan.unit, flanks);
+            if (one_stop) {
+                conio::format(line, size, text::TABLE_STEP_ONE_STOP_CUSP, options.step_text.c_str(),
+                              plan.unit, flanks);
+            } else {
+                conio::format(line, size, text::TABLE_STEP_CUSP, ANGLE_DECIMALS, stops.step,
+                              options.step_text.c_str(), plan.unit, flanks);
+            }
             return;
         case stepping::max_cut:
-            conio::format(line, size, text::TABLE_STEP_MAX_CUT, ANGLE_DECIMALS, stops.step,
-                          options.step_text.c_str(), plan.unit, flanks);
+            if (one_stop) {
+                conio::format(line, size, text::TABLE_STEP_ONE_STOP_MAX_CUT,
+                              options.step_text.c_str(), plan.unit, flanks);
+            } else {
+                conio::format(line, size, text::TABLE_STEP_MAX_CUT, ANGLE_DECIMALS, stops.step,
+                              options.step_text.c_str(), plan.unit, flanks);
+            }
             return;
     }
 }

@@ -76,7 +76,7 @@ def magnified(program, power):
                      for line in program.split("\n"))
 
 
-def canonical_moves(rs274, program, magnify=0, tool_table=None):
+def canonical_moves(rs274, program, magnify=0, tool_table=None, whole=False):
     """The interpreter's moves of a program, in its own units: each a dict
     with kind 'rapid', 'feed', 'arc' or 'dwell', start and end (Z, X as a
     radius), for an arc its centre and turn (+1 counter-clockwise seen as
@@ -84,9 +84,11 @@ def canonical_moves(rs274, program, magnify=0, tool_table=None):
     not) in force, and the last comment before it (the program's section).
     With magnify, the program is read 10^magnify times as large and its
     positions brought back (magnified). tool_table, when given, is the text
-    of the tool table it reads."""
+    of the tool table it reads. The moves are the cutting's, from the tool
+    call to the spindle's stop; with whole, every move of the program (the
+    way to a tool-change position it names and back included)."""
     if magnify:
-        moves = canonical_moves(rs274, magnified(program, magnify), tool_table=tool_table)
+        moves = canonical_moves(rs274, magnified(program, magnify), tool_table=tool_table, whole=whole)
         scale = 10.0 ** -magnify
         for move in moves:
             for key in ("start", "end", "centre"):
@@ -115,13 +117,14 @@ def canonical_moves(rs274, program, magnify=0, tool_table=None):
     for line in run.stdout.splitlines():
         # The cutting is over once the spindle stops: the return to the
         # machine's reference point that follows is the machine's own.
-        if "STOP_SPINDLE_TURNING" in line and moves:
+        if "STOP_SPINDLE_TURNING" in line and moves and not whole:
             break
         # Before the tool is called the machine takes it to where it is
         # called (G28, or the tool-change position): the program's moves
         # begin after.
         if "SELECT_TOOL(" in line:
-            moves, position = [], None
+            if not whole:
+                moves, position = [], None
             continue
         if "interpreter:" not in line and (found := COMMENT.search(line)):
             section = found.group(1)

@@ -573,10 +573,17 @@ def check_cycle_time(case, dialect, program, source, moves, spindle_stop_index, 
     """The header's time against the moves from the approach point (the
     third move after the tool call: the first two reach it from where the
     tool was called) to the last retract before the spindle stops, each
-    feed at the F written for it. With a surface speed the spindle follows
-    the diameter along every feed, up to its limit: each feed is timed in
-    short pieces at the speed of each piece's middle."""
+    feed at the F written for it; called at the tool-change position of
+    --index, from there and back (it is known to the program). With a
+    surface speed the spindle follows the diameter along every feed, up to
+    its limit: each feed is timed in short pieces at the speed of each
+    piece's middle."""
     seconds, rapid = stated_time(program)
+    skipped = 2
+    if case.get("index"):
+        skipped = 0
+        if case.get("end", "home") == "home":
+            spindle_stop_index = None
     feed_mode = case["feed"][0]
     feeds = iter(written_feeds(source))
 
@@ -603,7 +610,7 @@ def check_cycle_time(case, dialect, program, source, moves, spindle_stop_index, 
     slowest = math.inf
     for index, (kind, begin, end, extra) in enumerate(moves[:spindle_stop_index]):
         feed = None if kind == "rapid" else next(feeds)
-        if index < 2:
+        if index < skipped:
             continue
         if kind == "rapid":
             minutes += max(abs(end[0] - begin[0]), abs(end[1] - begin[1])) / rapid
@@ -612,7 +619,7 @@ def check_cycle_time(case, dialect, program, source, moves, spindle_stop_index, 
         minutes += fed([begin, end] if kind == "line" else extra, feed)
     counted = minutes * 60 + dwell_seconds
     # Each printed length may differ from the plan's by the rounding.
-    counted_moves = len(moves[2:spindle_stop_index])
+    counted_moves = len(moves[skipped:spindle_stop_index])
     slack = 1 + 0.001 * counted + counted_moves * 10.0 ** -case["decimals"] / slowest * 60
     if not (counted - slack <= seconds <= counted + slack):
         fail(case, dialect, f"the header says {seconds} s, the moves take {counted:.1f} s")

@@ -121,6 +121,17 @@ def check(label, arguments):
         failures.append(f"{label}: a chord strays {chord_strays(program, section):.6f} from the path")
     if strip_off > section.tolerance:
         failures.append(f"{label}: the centre strip {strip_off:.5f} off the centre stop's bottom")
+    # The header states the strip the program leaves at the centre line
+    # (where it lies behind the part's face).
+    stated = re.search(r"LEAVES ([\d.]+) ABOVE THE ARC AT THE CENTRE LINE", program)
+    columns, cleared_at = report["columns"], report["cleared"]
+    centre = min(range(len(columns)), key=lambda k: abs(columns[k]))
+    kept = section.R - cleared_at[centre] if abs(columns[centre]) < section.strip else None
+    if columns[centre] >= section.face_x:
+        pass
+    elif stated is None or kept is None or abs(float(stated.group(1)) - kept) > 1e-6 + 1e-3 * kept:
+        failures.append(f"{label}: the header states a strip of {stated and stated.group(1)} at the centre "
+                        f"line, the program leaves {kept}")
     if report["gouge"] > section.tolerance:
         failures.append(f"{label}: cut {report['gouge']:.5f} below the arc")
     if report["crashes"]:

@@ -182,7 +182,7 @@ TEST(PlanRefusals, OneLineOnStandardErrorAndNothingWritten) {
         // without cutting into it names the decimals that do.
         {{"-f", "gcode", "--od", "4", "--decimals", "1", "--feed-per-min", "2"},
          2,
-         "at 1 decimals no finish on the grid keeps within 0.0001 in of the form without "
+         "at 1 decimal no finish on the grid keeps within 0.0001 in of the form without "
          "cutting into it; give --decimals 3 or more"},
         {{"-f", "gcode", "--dialect", "g1", "-u", "mm", "--od", "100", "--decimals", "2",
           "--feed-per-min", "30"},

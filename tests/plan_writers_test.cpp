@@ -236,6 +236,16 @@ TEST_F(PlanWriters, TableStepsForATargetCusp) {
         {{"--step-deg", "91", "--flanks", "one"},
          "steps: 91.0000 deg",
          "worst cusp 1.0000 in, between row 1 and"},
+        // A convex arc the nose fits at one stop only: no step at all.
+        {{"-R", "1", "-d", "0.5", "--shape", "convex", "--from-deg", "80", "--to-deg", "81",
+          "--cusp", "0.01"},
+         "steps: none, one stop, so no ridge between stops (every ridge at most 0.01 in asked), ",
+         ", 1 row\n"},
+        {{"-R", "1", "-d", "0.5", "--shape", "convex", "--from-deg", "5", "--to-deg", "10",
+          "--max-cut", "0.1"},
+         "steps: none, one stop, so no cut along the centre path between stops (at most 0.1 in "
+         "asked), ",
+         ", 1 row\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -243,6 +253,13 @@ TEST_F(PlanWriters, TableStepsForATargetCusp) {
         EXPECT_NE(table.find(c.steps), std::string::npos) << table;
         EXPECT_NE(table.find(c.worst), std::string::npos) << table;
     }
+    // And the program's header says the same.
+    const std::string program =
+        run({"-f", "gcode", "--od", "4", "--zc", "-2", "-R", "1", "-d", "0.5", "--shape", "convex",
+             "--from-deg", "80", "--to-deg", "81", "--cusp", "0.01"});
+    EXPECT_TRUE(
+        has_line(program, "(NO STEPS, ONE STOP, SO NO CUSP BETWEEN STOPS - AT MOST 0.01 ASKED)"))
+        << program;
 }
 
 TEST_F(PlanWriters, GcodeFinishArcOfTheWorkedExample) {
@@ -548,7 +565,7 @@ TEST_F(PlanWriters, GcodeHeaderFiguresKeepFourSignificantDigits) {
         {{"--od", "4", "--insert", "0.125", "--decimals", "4"},
          {"(GROOVE RADIUS 1.0000, GROOVING INSERT 0.1250 WIDE WITH CORNER RADII 0.008000, CORNER "
           "PATH RADIUS 0.9920, UNITS INCH)",
-          "(THE INSERT FLAT BOTTOM LEAVES 0.001498 ABOVE THE ARC AT THE CENTRE LINE, BETWEEN ITS "
+          "(THE INSERT FLAT BOTTOM LEAVES 0.001500 ABOVE THE ARC AT THE CENTRE LINE, BETWEEN ITS "
           "CORNERS, WHICH NO PASS OF IT REACHES)"}},
     };
     for (const auto& c : cases) {

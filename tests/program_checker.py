@@ -22,7 +22,8 @@ For each plan, groove-plan's program is checked:
   of the plunges' feed, each plunge fed from the approach above where it
   first meets material, or the clearance above the raw stock);
 - time: the header's cycle time within 2% (and a second) of the moves'
-  own, the spindle following the diameter under constant surface speed.
+  own, the spindle following the diameter under constant surface speed
+  (from a tool-change position of --index and back there).
 
   program_checker.py GROOVE_PLAN [--seed S] [--count N] [--shard K/M] [--jobs J] [--show]
 
@@ -67,10 +68,10 @@ class Failure(Exception):
     pass
 
 
-def run_rs274(program, magnify=0):
+def run_rs274(program, magnify=0, whole=False):
     """rs274's moves of a program, or a Failure naming its error."""
     try:
-        return material_sim.canonical_moves(RS274, program, magnify, TOOL_TABLE)
+        return material_sim.canonical_moves(RS274, program, magnify, TOOL_TABLE, whole)
     except RuntimeError as error:
         raise Failure(f"rs274: {str(error)[:300]}") from None
 
@@ -89,8 +90,8 @@ def feeds_scaled(program):
                      for line in program.split("\n"))
 
 
-def read_back(program, inches):
-    moves = run_rs274(feeds_scaled(program), magnify=1 if inches else 0)
+def read_back(program, inches, whole=False):
+    moves = run_rs274(feeds_scaled(program), magnify=1 if inches else 0, whole=whole)
     # rs274 starts at its origin; the tool's place is not known until the
     # program has moved it in both axes.
     commanded = set()
@@ -108,8 +109,9 @@ def read_back(program, inches):
     return moves
 
 
-def reader_moves(program):
-    """The fanuc reader's moves, in rs274's terms (Z, X as a radius)."""
+def reader_moves(program, whole=False):
+    """The fanuc reader's moves, in rs274's terms (Z, X as a radius): the
+    cutting's, or with whole every move (the way home included)."""
     try:
         _, reader = fanuc_reader.to_linuxcnc(program)
     except fanuc_reader.Refused as refused:
@@ -119,7 +121,7 @@ def reader_moves(program):
     for move in reader.moves:
         # The cutting is over once the spindle stops: what follows (the way
         # home) is the machine's, as is the way to the safe index before it.
-        if move["spindle"] == "off" and turning:
+        if move["spindle"] == "off" and turning and not whole:
             break
         turning = turning or move["spindle"] != "off"
         if move["kind"] == "dwell":
@@ -538,7 +540,19 @@ def check_program(p, program, figures=None):
             failures.append(("air", f"{report['plunge_air']:.4f} fed through air over {report['plunge_entries']} "
                                     f"plunges, more than {air_allowed:.4f}"))
     stated, rapid = stated_time(program)
-    counted = moves_time(p, moves, rapid)
+    timed = moves
+    if "index" in p:
+        # The tool-change position is the program's own: the way from it
+        # and back there is timed too.
+        try:
+            if p["dialect"] == "fanuc":
+                timed = reader_moves(program, whole=True)
+            else:
+                timed = read_back(("G7 G18\n" if p["dialect"] == "g1" else "") + program, inches, whole=True)
+        except Failure as failure:
+            failures.append(("read", str(failure)))
+            return failures
+    counted = moves_time(p, timed, rapid)
     figures.update(stated_seconds=stated, counted_seconds=counted)
     if abs(stated - counted) > 0.02 * counted + 1.0:
         failures.append(("time", f"the header says {stated} s, the moves take {counted:.1f} s"))

@@ -26,9 +26,6 @@ class Exclusion:
 EXCLUDED = [
     Exclusion("found by this checker, to be mended: a part arc's plunges beside its deeper end fed from far "
               "above where the nose first meets material", "air", "part arcs", lambda p: p["form"] == "part_arc"),
-    Exclusion("found by this checker, to be mended: the rapids to and from the tool-change place of --index "
-              "are left out of the header's cycle time (1 to 3 s short)", "time",
-              "plans with --index", lambda p: "index" in p),
 ]
 
 
