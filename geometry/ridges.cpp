@@ -354,6 +354,15 @@ ridge gap_cusp(const stop_plan& plan, std::uint32_t gap) {
 ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap) {
     if (form_of(plan).convex()) return convex_gap_cusp(plan, gap);
     if (!one_disc(plan.shape)) return insert_gap_cusp(plan, gap);
+    // The far flank mirrors the first stop for stop; the directions a
+    // search tries do not mirror exactly (90 + a and 90 - a round apart),
+    // which moves a steep peak's value by some 1e-13 R. A far flank's gap
+    // is searched as its mirror image: both flanks have one cusp.
+    if (plan.both_flanks && gap >= plan.stops_per_flank && gap + 1 < plan.stop_count()) {
+        ridge mirrored = searched_gap_cusp(plan, plan.stop_count() - 2 - gap);
+        mirrored.at_deg = HALF_TURN_DEG - mirrored.at_deg;
+        return mirrored;
+    }
     return search_cusp(plan.shape, stops_around(plan, gap), stop_at(plan, gap),
                        stop_at(plan, gap + 1));
 }

@@ -53,7 +53,8 @@ ridge gap_cusp(const stop_plan& plan, std::uint32_t gap);
 // by a search of the directions between the two stops alone:
 // a scan for the ridge's local peaks, then a golden section search of the
 // bracket of each of the highest few, each direction against every stop
-// around the gap (and a part arc's surface).
+// around the gap (and a part arc's surface). A gap on the far flank of a
+// plan of both flanks is searched as its mirror image on the first.
 ridge searched_gap_cusp(const stop_plan& plan, std::uint32_t gap);
 
 // The ridge along one direction inside a gap of a plan of any form, as

@@ -392,6 +392,36 @@ TEST(GeometryRidges, PlanCuspsAreTheSearchedOnesOverRandomPlans) {
     }
 }
 
+// Both flanks mirror each other stop for stop: a far flank's gap has the
+// cusp of its mirror image on the first, to the last bit (the search's
+// directions either side of 90 degrees round apart; near the centre line
+// where the bands decide its peak is steep, and a cusp there once printed
+// a digit apart at 9 decimals). Shapes and steps as -R 10 -d 0.005
+// --cusp 0.01 gives, and a few others.
+TEST(GeometryRidges, FarFlankGapsAreTheirMirrorImages) {
+    const struct {
+        groove_shape shape;
+        std::uint32_t steps;
+    } cases[] = {
+        {{10.0, 0.0025}, 6280}, {{10.0, 0.0025}, 6281}, {{1.0, 0.125}, 19},
+        {{0.206, 0.125}, 20},   {{5.0, 0.001}, 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "R " << c.shape.groove_radius << " r "
+                                        << c.shape.tool_radius << " steps " << c.steps);
+        const geometry::stop_plan plan = geometry::plan_cusp_steps(c.shape, c.steps, true);
+        const std::uint32_t count = plan.stop_count();
+        // The gaps nearest the centre line, where the peaks are steepest.
+        for (std::uint32_t gap = plan.stops_per_flank;
+             gap + 1 < count && gap < plan.stops_per_flank + 40; ++gap) {
+            const geometry::ridge far = geometry::searched_gap_cusp(plan, gap);
+            const geometry::ridge near = geometry::searched_gap_cusp(plan, count - 2 - gap);
+            ASSERT_EQ(far.height, near.height) << "gap " << gap;
+            EXPECT_NEAR(far.at_deg, 180.0 - near.at_deg, 1e-9) << "gap " << gap;
+        }
+    }
+}
+
 TEST(GeometryRidges, CentreGapOfUnfittedBothFlanks) {
     const geometry::stop_plan plan =
         geometry::plan_stops(INCH_GROOVE, step_kind::linear, 0.1, false, true);

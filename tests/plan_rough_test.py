@@ -53,7 +53,7 @@ PLANS = [
      0.005, 0.03),
     ("mm bore, small tool, no allowance",
      ["-f", "gcode", "--dialect", "linuxcnc", "-u", "mm", "-R", "10", "-d", "2", "--bore", "40",
-      "--face", "0", "--zc", "-15", "--flanks", "one", "--allowance", "0", "--max-finish", "0.2",
+      "--face", "0", "--zc", "-15", "--flanks", "both", "--allowance", "0", "--max-finish", "0.2",
       "--end", "stay"],
      0.1, 0.2),
     ("small tool, given stepover, both flanks",

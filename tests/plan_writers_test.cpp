@@ -1323,7 +1323,7 @@ TEST(PlanCusps, EveryPrintedCuspIsTheSearchedOne) {
         {"-R", "0.5", "-d", "0.99", "--step-x", "0.0005", "--flanks", "both", "--decimals", "9"},
         {"-u", "mm", "--cusp", "0.02", "--od", "80", "--zref", "left", "--decimals", "9"},
         {"-R", "10", "-d", "0.005", "--step-deg", "0.05", "--decimals", "9"},
-        {"-R", "10", "-d", "0.005", "--cusp", "0.01", "--decimals", "9", "--flanks", "one"},
+        {"-R", "10", "-d", "0.005", "--cusp", "0.01", "--decimals", "9", "--flanks", "both"},
         {"--max-cut", "0.01", "--flanks", "both", "--decimals", "9"},
         // Noses apart: the bands decide every ridge, up to 314,157 rows.
         {"-d", "0.00001", "--cusp", "0.00002", "--decimals", "9"},
