@@ -518,11 +518,11 @@ refusal check_printed_ridges(const groove_plan& plan) {
     const int decimals = plan.options.decimals;
     const int shown = TOLERANCE_DECIMALS + 2;
     if (needed > MOST_DECIMALS) {
-        return refused(EXIT_USAGE, text::GRID_RIDGES_OFF_EVERY, decimals, shown, printed, plan.unit,
-                       shown, bound, plan.unit);
+        return refused(EXIT_USAGE, text::GRID_RIDGES_OFF_EVERY, decimals, decimals_word(decimals),
+                       shown, printed, plan.unit, shown, bound, plan.unit);
     }
-    return refused(EXIT_USAGE, text::GRID_RIDGES_OFF, decimals, shown, printed, plan.unit, shown,
-                   bound, plan.unit, needed);
+    return refused(EXIT_USAGE, text::GRID_RIDGES_OFF, decimals, decimals_word(decimals), shown,
+                   printed, plan.unit, shown, bound, plan.unit, needed);
 }
 
 }  // namespace plan

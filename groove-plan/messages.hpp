@@ -112,10 +112,10 @@ inline constexpr char FINISH_OFF_EVERY_GRID[] =
     "-f gcode: at %d %s no finish on the grid keeps within %.*f %s of the form without "
     "cutting into it, nor at any finer grid";
 inline constexpr char GRID_RIDGES_OFF[] =
-    "-f gcode: at %d decimals the plunges on the grid leave ridges up to %.*f %s, more than the "
+    "-f gcode: at %d %s the plunges on the grid leave ridges up to %.*f %s, more than the "
     "%.*f %s the plan allows; give --decimals %d or more";
 inline constexpr char GRID_RIDGES_OFF_EVERY[] =
-    "-f gcode: at %d decimals the plunges on the grid leave ridges up to %.*f %s, more than the "
+    "-f gcode: at %d %s the plunges on the grid leave ridges up to %.*f %s, more than the "
     "%.*f %s the plan allows, nor does any finer grid keep them";
 inline constexpr char CONVEX_PLUNGES[] =
     "--strategy %s: a convex form is cut a plunge per stop (--strategy plunge)";
