@@ -427,7 +427,11 @@ consteval bool refusals_fit_their_values() {
     }
     return true;
 }
+// GCC cannot fold an object's address against null where -fsanitize=null
+// keeps null checks, as in the sanitizer build: the other builds check them.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(refusals_fit_their_values());
+#endif
 
 constexpr const option_spec& spec(option id) { return OPTIONS[static_cast<std::size_t>(id)]; }
 
