@@ -144,8 +144,9 @@ bool write_floor(const row_layout& layout, const geometry::stop_plan& stops) {
 }
 
 // Each form and tool at about a million rows: its plan's options, and
-// those its G-code needs as well (a stock to cut from; the groove's roughing
-// a plunge per stop, as its program was timed before).
+// those its G-code needs as well (a stock to cut from; a concave form's
+// roughing a plunge per stop, so that the program cuts at the stops the
+// floor walks).
 struct form_case {
     const char* name;
     arguments plan;
@@ -158,7 +159,7 @@ const form_case FORMS[] = {
      {"--od", "4", "--strategy", "plunge"}},
     {"insert",
      {"--insert", "0.2", "--corner", "0.03", "--flanks", "one", "--step-deg", "0.00009000009"},
-     {"--od", "4"}},
+     {"--od", "4", "--strategy", "plunge"}},
     {"convex",
      {"--shape", "convex", "-R", "1", "-d", "0.25", "--step-deg", "0.00017"},
      {"--od", "4"}},
