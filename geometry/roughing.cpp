@@ -34,6 +34,27 @@ double disc_bottom(double tool_radius, const plunge_cut& cut, double column) {
     return cut.depth + std::sqrt(std::max(squared(tool_radius) - squared(column - cut.x), 0.0));
 }
 
+// The cleared depth just left and just right of a column: the stock's top
+// there, deepened by every cut whose band (half_width either side of it)
+// reaches over the column from that side; bottom_of gives a cut's bottom at
+// the column. A band ends at its sides, so the two part there.
+template <typename BottomOf>
+stock_level cleared_beside(const stock_level& level, const plunge_cut* cuts, std::uint32_t count,
+                           double half_width, double column, const BottomOf& bottom_of) {
+    stock_level cleared = level;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const double band_low = cuts[index].x - half_width;
+        const double band_high = cuts[index].x + half_width;
+        const bool from_left = band_low < column && column <= band_high;
+        const bool from_right = band_low <= column && column < band_high;
+        if (!from_left && !from_right) continue;
+        const double bottom = bottom_of(cuts[index]);
+        if (from_left) cleared.left = std::max(cleared.left, bottom);
+        if (from_right) cleared.right = std::max(cleared.right, bottom);
+    }
+    return cleared;
+}
+
 // Where a nose coming down at x first touches the material: the nose
 // centre's depth then, and the point it touches (its column and the depth
 // of the material's top there).
@@ -109,18 +130,9 @@ contact_point lowest_contact(double tool_radius, const stock_bounds& stock, cons
         const double below_centre =
             std::sqrt(std::max(squared(tool_radius) - squared(column - x), 0.0));
         const stock_level level = stock_level_at(stock, column);
-        double left = level.left;
-        double right = level.right;
-        for (std::uint32_t index = 0; index < count; ++index) {
-            const double band_low = cuts[index].x - tool_radius;
-            const double band_high = cuts[index].x + tool_radius;
-            const bool from_left = band_low < column && column <= band_high;
-            const bool from_right = band_low <= column && column < band_high;
-            if (!from_left && !from_right) continue;
-            const double bottom = disc_bottom(tool_radius, cuts[index], column);
-            if (from_left) left = std::max(left, bottom);
-            if (from_right) right = std::max(right, bottom);
-        }
+        const auto [left, right] = cleared_beside(
+            level, cuts, count, tool_radius, column,
+            [&](const plunge_cut& cut) { return disc_bottom(tool_radius, cut, column); });
         const bool from_right = column == low || (column != high && right < left);
         const double cleared = from_right ? right : left;
         const double depth = cleared - below_centre;
@@ -330,18 +342,9 @@ first_meeting insert_contact_within(const groove_shape& shape, const stock_bound
     const auto consider = [&](double column) {
         if (column < low || column > high) return;
         const stock_level level = stock_level_at(stock, column);
-        double left = level.left;
-        double right = level.right;
-        for (std::uint32_t index = 0; index < used; ++index) {
-            const double band_low = near[index].x - half;
-            const double band_high = near[index].x + half;
-            const bool from_left = band_low < column && column <= band_high;
-            const bool from_right = band_low <= column && column < band_high;
-            if (!from_left && !from_right) continue;
-            const double bottom = near[index].depth + insert_below(shape, column - near[index].x);
-            if (from_left) left = std::max(left, bottom);
-            if (from_right) right = std::max(right, bottom);
-        }
+        const auto [left, right] = cleared_beside(
+            level, near, used, half, column,
+            [&](const plunge_cut& cut) { return cut.depth + insert_below(shape, column - cut.x); });
         const bool from_right = column == low || (column != high && right < left);
         const double cleared = from_right ? right : left;
         const double depth = cleared - insert_below(shape, column - x);
